@@ -1,10 +1,12 @@
 // cfg.ini reading and writing: Windows initialisation-file syntax, GBK bytes, CR LF line ends.
 #include "ini_file.h"
 
+#include "support/errors.h"
+#include "support/safe_file.h"
+
 #include <iterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <utility>
@@ -52,15 +54,37 @@ bool IsKeyLine(const QByteArray &key)
     return !key.isEmpty();
 }
 
+// Today's editors save the file as UTF-8 or UTF-16 with a byte-order mark; such a file is read as the GBK
+// text it holds, and the next write stores it in GBK again.
+QByteArray AsGbk(const QByteArray &content)
+{
+    const auto encoding = QStringConverter::encodingForData(content);
+    if (!encoding)
+        return content;
+    QStringDecoder decoder(*encoding); // drops the byte-order mark
+    return TIniFile::ToGbk(decoder.decode(content));
+}
+
 } // namespace
 
 TIniFile::TIniFile(const QString &path) : m_path(path)
 {
-    m_sections.push_back(TSection{});
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    Parse(!path.isEmpty() && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+}
+
+TIniFile::TIniFile(const QString &path, const QByteArray &content) : m_path(path)
+{
+    Parse(content);
+}
+
+void TIniFile::Parse(const QByteArray &fileContent)
+{
+    m_sections.clear();
+    m_sections.push_back(TSection{});
+    const QByteArray content = AsGbk(fileContent);
+    if (content.isEmpty())
         return;
-    const QByteArray content = file.readAll();
     QList<QByteArray> lines = content.split('\n');
     if (content.endsWith('\n'))
         lines.removeLast();
@@ -238,10 +262,12 @@ bool TIniFile::DeleteKey(const QString &section, const QString &key)
     return true;
 }
 
-bool TIniFile::Save() const
+bool TIniFile::Save()
 {
-    if (m_path.isEmpty())
+    if (m_path.isEmpty()) {
+        m_error = CannotWriteMessage(m_path, QStringLiteral("没有文件名"));
         return false;
+    }
     QByteArray content;
     for (size_t i = 0; i < m_sections.size(); ++i) {
         const TSection &section = m_sections[i];
@@ -250,13 +276,12 @@ bool TIniFile::Save() const
         for (const TLine &line : section.Lines)
             content += line.Raw + LineEnd;
     }
-    QSaveFile file(m_path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(content) != content.size()) {
-        file.cancelWriting();
+    try {
+        WriteFileSafely(m_path, content);
+    } catch (const Exception &error) {
+        m_error = error.Message();
         return false;
     }
-    return file.commit();
+    m_error.clear();
+    return true;
 }

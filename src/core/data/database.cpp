@@ -143,11 +143,13 @@ void TDatabase::Open()
     if (target.Driver == QLatin1String("QSQLITE")) {
         if (target.DatabaseName.isEmpty())
             throw EDatabaseError(QStringLiteral("没有指定数据库文件"));
-        if (!QFileInfo::exists(target.DatabaseName)) {
-            // Only the built-in database is made on first use; a configured file that is missing is an error.
-            if (!SameFile(target.DatabaseName, AppPaths::DefaultDatabasePath()))
-                throw EDatabaseError(QStringLiteral("找不到数据库文件 %1").arg(target.DatabaseName));
-            CreateDatabaseFile(target.DatabaseName);
+        // Only the built-in database is made on first use (also in place of the empty file an interrupted
+        // first start left); a configured file that is missing is an error.
+        if (SameFile(target.DatabaseName, AppPaths::DefaultDatabasePath())) {
+            if (IsMissingDatabaseFile(target.DatabaseName))
+                CreateDatabaseFile(target.DatabaseName);
+        } else if (!QFileInfo::exists(target.DatabaseName)) {
+            throw EDatabaseError(QStringLiteral("找不到数据库文件 %1").arg(target.DatabaseName));
         }
     }
     if (QSqlDatabase::contains(m_connectionName))

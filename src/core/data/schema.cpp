@@ -1,7 +1,9 @@
 #include "schema.h"
 
 #include "support/errors.h"
+#include "support/safe_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -32,15 +34,11 @@ QStringList SplitScript(const QString &script)
     return statements;
 }
 
-void CreateDatabaseFile(const QString &path)
-{
-    if (QFileInfo::exists(path))
-        throw EDatabaseError(QStringLiteral("文件 %1 已经存在").arg(path));
-    QFile file(QStringLiteral(":/schema/sqlite.sql"));
-    if (!file.open(QIODevice::ReadOnly))
-        throw EDatabaseError(QStringLiteral("缺少数据库创建脚本"));
-    const QStringList statements = SplitScript(QString::fromUtf8(file.readAll()));
+namespace {
 
+// Runs the statements on a new database file; the driver's message when one fails.
+QString RunScript(const QString &path, const QStringList &statements)
+{
     const QString name =
         QStringLiteral("lanshi-create-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QString failure;
@@ -67,8 +65,34 @@ void CreateDatabaseFile(const QString &path)
         }
     }
     QSqlDatabase::removeDatabase(name);
-    if (!failure.isEmpty()) {
-        QFile::remove(path);
-        throw EDatabaseError(failure);
-    }
+    return failure;
+}
+
+} // namespace
+
+bool IsMissingDatabaseFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return !info.exists() || (info.isFile() && info.size() == 0);
+}
+
+void CreateDatabaseFile(const QString &path)
+{
+    if (!IsMissingDatabaseFile(path))
+        throw EDatabaseError(QStringLiteral("文件 %1 已经存在").arg(path));
+    QFile file(QStringLiteral(":/schema/sqlite.sql"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw EDatabaseError(QStringLiteral("缺少数据库创建脚本"));
+    const QStringList statements = SplitScript(QString::fromUtf8(file.readAll()));
+
+    // The database is made under a name of its own and takes its place only when complete, so a start
+    // that is cut short leaves no half-made database behind to block the next one.
+    MakeFileSafely(path, [&path, &statements](const QString &temporary) {
+        const QString failure = RunScript(temporary, statements);
+        if (!failure.isEmpty()) {
+            QFile::remove(temporary + QStringLiteral("-journal"));
+            throw EDatabaseError(
+                QStringLiteral("无法创建数据库文件 %1:\r\n%2").arg(QDir::toNativeSeparators(path), failure));
+        }
+    });
 }

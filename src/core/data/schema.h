@@ -6,6 +6,10 @@
 
 // The statements of a creation script: split at ";" ending a line, comment lines dropped.
 QStringList SplitScript(const QString &script);
-// Creates an SQLite database file with every table and the rows a new database needs.
-// Throws EDatabaseError when the file exists already or a statement fails (nothing is left behind then).
+// A database file that is not there, or is empty (what an interrupted creation or copy leaves): it holds
+// nothing and is made anew.
+bool IsMissingDatabaseFile(const QString &path);
+// Creates an SQLite database file with every table and the rows a new database needs, replacing an empty
+// file. Throws EDatabaseError when the file exists already or a statement fails, Exception when the file
+// cannot be written (nothing is left behind then).
 void CreateDatabaseFile(const QString &path);

@@ -1,8 +1,7 @@
 #include "gbk_text_file.h"
 
-#include "support/errors.h"
+#include "support/safe_file.h"
 
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -49,13 +48,8 @@ QByteArray ToGbk(const QString &text, const std::function<QString(char32_t)> &su
 void WriteGbkTextFile(const QString &path, const QStringList &lines,
                       const std::function<QString(char32_t)> &substitute)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Exception(QStringLiteral("无法写入文件 %1:\r\n%2").arg(path, file.errorString()));
-    for (const QString &line : lines) {
-        file.write(ToGbk(line, substitute));
-        file.write("\r\n", 2);
-    }
-    if (!file.commit())
-        throw Exception(QStringLiteral("无法写入文件 %1:\r\n%2").arg(path, file.errorString()));
+    QByteArray content;
+    for (const QString &line : lines)
+        content += ToGbk(line, substitute) + QByteArrayLiteral("\r\n");
+    WriteFileSafely(path, content);
 }

@@ -1,6 +1,7 @@
 #include "xlsx_export.h"
 
 #include "support/errors.h"
+#include "support/safe_file.h"
 
 #include <xlsxwriter.h>
 
@@ -13,8 +14,7 @@ constexpr double PixelsPerChar = 7.0;
 
 [[noreturn]] void Fail(const QString &path, lxw_error error)
 {
-    throw Exception(
-        QStringLiteral("无法写入文件 %1:\r\n%2").arg(path, QString::fromUtf8(lxw_strerror(error))));
+    throw Exception(CannotWriteMessage(path, QString::fromUtf8(lxw_strerror(error))));
 }
 
 QByteArray CellText(const QString &text)
@@ -22,14 +22,11 @@ QByteArray CellText(const QString &text)
     return (text.size() > MaxCellText ? text.left(MaxCellText) : text).toUtf8();
 }
 
-} // namespace
-
-void WriteXlsxExport(const QString &path, const TExportTable &table)
+// The workbook written by the library under the given name.
+void WriteWorkbook(const QString &name, const QString &path, const TExportTable &table)
 {
-    if (table.Rows.size() + 1 > LXW_ROW_MAX || table.Captions.size() > LXW_COL_MAX)
-        throw Exception(QStringLiteral("无法写入文件 %1:\r\n数据超出了电子表格的行数或列数").arg(path));
-    const QByteArray name = path.toUtf8();
-    lxw_workbook *workbook = workbook_new(name.constData());
+    const QByteArray file = name.toUtf8();
+    lxw_workbook *workbook = workbook_new(file.constData());
     if (!workbook)
         Fail(path, LXW_ERROR_CREATING_XLSX_FILE);
     lxw_worksheet *sheet = workbook_add_worksheet(workbook, nullptr);
@@ -58,4 +55,15 @@ void WriteXlsxExport(const QString &path, const TExportTable &table)
         Fail(path, error);
     if (closed != LXW_NO_ERROR)
         Fail(path, closed);
+}
+
+} // namespace
+
+void WriteXlsxExport(const QString &path, const TExportTable &table)
+{
+    if (table.Rows.size() + 1 > LXW_ROW_MAX || table.Captions.size() > LXW_COL_MAX)
+        throw Exception(CannotWriteMessage(path, QStringLiteral("数据超出了电子表格的行数或列数")));
+    // The library writes the file by itself: it goes to a name of its own and replaces the old file only
+    // once the library reported it complete.
+    MakeFileSafely(path, [&](const QString &temporary) { WriteWorkbook(temporary, path, table); });
 }

@@ -39,6 +39,9 @@ private Q_SLOTS:
     void rawBytesRoundTrip();
     void writeKeepsOtherWritersValues();
     void unwritableFileKeepsValueInMemory();
+    void unicodeFileReadsAndIsWrittenBackInGbk_data();
+    void unicodeFileReadsAndIsWrittenBackInGbk();
+    void givenContentStandsForMissingFile();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -241,9 +244,51 @@ void TestIniFile::writeKeepsOtherWritersValues()
 
 void TestIniFile::unwritableFileKeepsValueInMemory()
 {
-    TIniFile ini(m_dir->filePath(QStringLiteral("missing folder/cfg.ini")));
+    const QString path = m_dir->filePath(QStringLiteral("missing folder/cfg.ini"));
+    TIniFile ini(path);
     QVERIFY(!ini.WriteString(QStringLiteral("db"), QStringLiteral("dipUser"), QStringLiteral("u")));
     QCOMPARE(ini.ReadString(QStringLiteral("db"), QStringLiteral("dipUser")), QStringLiteral("u"));
+    QVERIFY2(ini.ErrorString().contains(path), qPrintable(ini.ErrorString()));
+}
+
+void TestIniFile::unicodeFileReadsAndIsWrittenBackInGbk_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    const QString text = QStringLiteral("[db]\r\nmssqlServer=财务服务器\r\nmssqlPort=1500\r\n");
+    QByteArray le, be;
+    for (const QChar ch : QStringLiteral("\uFEFF") + text) {
+        le += char(ch.unicode() & 0xff);
+        le += char(ch.unicode() >> 8);
+        be += char(ch.unicode() >> 8);
+        be += char(ch.unicode() & 0xff);
+    }
+    QTest::newRow("GBK") << TIniFile::ToGbk(text);
+    QTest::newRow("UTF-8 with byte-order mark") << QByteArray("\xEF\xBB\xBF" + text.toUtf8());
+    QTest::newRow("UTF-16 little-endian") << le;
+    QTest::newRow("UTF-16 big-endian") << be;
+}
+
+void TestIniFile::unicodeFileReadsAndIsWrittenBackInGbk()
+{
+    QFETCH(QByteArray, content);
+    WriteFile(m_path, content);
+    TIniFile ini(m_path);
+    QCOMPARE(ini.ReadString(QStringLiteral("db"), QStringLiteral("mssqlServer")),
+             QStringLiteral("财务服务器"));
+    QCOMPARE(ini.ReadInteger(QStringLiteral("db"), QStringLiteral("mssqlPort"), 0), 1500);
+
+    QVERIFY(ini.WriteString(QStringLiteral("db"), QStringLiteral("mssqlDb"), QStringLiteral("资产")));
+    QCOMPARE(ReadFile(m_path), TIniFile::ToGbk(QStringLiteral(
+                                   "[db]\r\nmssqlServer=财务服务器\r\nmssqlPort=1500\r\nmssqlDb=资产\r\n")));
+}
+
+void TestIniFile::givenContentStandsForMissingFile()
+{
+    TIniFile ini(m_path, "[db]\r\nproviderIdx=1\r\n");
+    QCOMPARE(ini.ReadInteger(QStringLiteral("db"), QStringLiteral("providerIdx"), 0), 1);
+    QVERIFY(!QFile::exists(m_path));
+    QVERIFY(ini.WriteBool(QStringLiteral("db"), QStringLiteral("defaultCon"), true));
+    QCOMPARE(ReadFile(m_path), QByteArray("[db]\r\nproviderIdx=1\r\ndefaultCon=1\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)
