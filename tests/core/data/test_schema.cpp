@@ -1,11 +1,18 @@
 // A new database made from the creation script holds every table the program's statements name and the
 // rows a first start needs.
+#include "app/db_configer.h"
 #include "data/database.h"
 #include "data/record_set.h"
 #include "data/schema.h"
+#include "scripted_interaction.h"
+#include "support/app_paths.h"
 #include "support/errors.h"
 #include "test_database.h"
 
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestSchema : public QObject
@@ -19,6 +26,8 @@ private Q_SLOTS:
     void keyValueKeepsTypes();
     void linkNumbersItself();
     void existingFileIsRefused();
+    void emptyDefaultDatabaseIsMadeAtStart_data();
+    void emptyDefaultDatabaseIsMadeAtStart();
 };
 
 void TestSchema::splitScript()
@@ -124,6 +133,37 @@ void TestSchema::existingFileIsRefused()
     TTestDatabase fixture;
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, CreateDatabaseFile(fixture.Path()));
     QVERIFY(GlobalDatabase().Connected());
+}
+
+// An interrupted first start can leave an empty file where the default database belongs; the next start
+// makes the database in its place. Nothing is left beside it.
+void TestSchema::emptyDefaultDatabaseIsMadeAtStart_data()
+{
+    QTest::addColumn<bool>("emptyFile");
+    QTest::newRow("missing") << false;
+    QTest::newRow("empty file") << true;
+}
+
+void TestSchema::emptyDefaultDatabaseIsMadeAtStart()
+{
+    QFETCH(bool, emptyFile);
+    QTemporaryDir profile;
+    AppPaths::SetProfileDir(profile.path());
+    const auto restore = qScopeGuard([] {
+        GlobalDatabase().SetConnected(false);
+        AppPaths::SetProfileDir(QString());
+    });
+    if (emptyFile) {
+        QFile file(AppPaths::DefaultDatabasePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    TScriptedScope scripted;
+    QVERIFY(GlobalDatabase().Connect(TDBConfiger::BuiltInConnectionString()));
+    QVERIFY(scripted->Messages.isEmpty());
+    TRecordSet rs;
+    QCOMPARE(rs.Query(QStringLiteral("select * from method")), 5);
+    QCOMPARE(QDir(profile.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QFileInfo(AppPaths::DefaultDatabasePath()).fileName()});
 }
 
 QTEST_GUILESS_MAIN(TestSchema)
