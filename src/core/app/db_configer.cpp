@@ -3,8 +3,12 @@
 
 #include "data/database.h"
 #include "support/app_paths.h"
+#include "support/errors.h"
 #include "support/interaction.h"
 #include "support/messages.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #ifdef Q_OS_WIN
 #include <QSettings>
@@ -29,9 +33,20 @@ QString ReadScrambled(const TIniFile &ini, const QString &key)
     return TIniFile::FromGbk(Scramble(ini.ReadBytes(DbSection, key)));
 }
 
-void WriteScrambled(TIniFile &ini, const QString &key, const QString &value)
+bool WriteScrambled(TIniFile &ini, const QString &key, const QString &value)
 {
-    ini.WriteBytes(DbSection, key, Scramble(TIniFile::ToGbk(value)));
+    return ini.WriteBytes(DbSection, key, Scramble(TIniFile::ToGbk(value)));
+}
+
+// The profile's settings. A profile without cfg.ini (a new one, the per-user folder of an installed copy)
+// reads the shipped settings, which select the built-in database; the file is made by the first save.
+TIniFile ProfileSettings()
+{
+    const QString path = AppPaths::ConfigFile();
+    if (QFileInfo::exists(path))
+        return TIniFile(path);
+    QFile shipped(QStringLiteral(":/resources/cfg.ini"));
+    return TIniFile(path, shipped.open(QIODevice::ReadOnly) ? shipped.readAll() : QByteArray());
 }
 
 // Lines as a text list sees them: CR LF, LF or CR end a line, and a break after the last line adds no
@@ -68,7 +83,8 @@ QByteArray Scramble(const QByteArray &bytes)
 
 const QString TDBConfiger::WorkstationName = QStringLiteral("LANSHI");
 
-TDBConfiger::TDBConfiger(const QString &iniPath) : m_ini(iniPath.isEmpty() ? AppPaths::ConfigFile() : iniPath)
+TDBConfiger::TDBConfiger(const QString &iniPath)
+    : m_ini(iniPath.isEmpty() ? ProfileSettings() : TIniFile(iniPath))
 {
     providerIdx = m_ini.ReadInteger(DbSection, QStringLiteral("providerIdx"), 0);
     defaultCon = m_ini.ReadBool(DbSection, QStringLiteral("defaultCon"), true);
@@ -83,36 +99,68 @@ TDBConfiger::TDBConfiger(const QString &iniPath) : m_ini(iniPath.isEmpty() ? App
     dipUrl = m_ini.ReadString(DbSection, QStringLiteral("dipUrl"));
     dipUser = m_ini.ReadString(DbSection, QStringLiteral("dipUser"));
 
+    InstallAliasResolver();
+}
+
+void TDBConfiger::InstallAliasResolver()
+{
     // The SQL Server connection string carries no port; the data layer finds it through the client alias
     // kept beside these settings. The path is copied: the resolver outlives this object.
     const QString path = m_ini.FileName();
     TDatabase::SetServerAliasResolver([path](const QString &server) { return ResolveAlias(path, server); });
 }
 
+QString TDBConfiger::StoredConnectionString() const
+{
+    if (providerIdx == ProviderSqlServer)
+        return SqlServerConnectionString(mssqlUser, mssqlPw, mssqlDb, mssqlServer);
+    // Kept even while the built-in connection is chosen, so unticking it later finds the file.
+    if (providerIdx == ProviderJet)
+        return JetConnectionString(jetPw, jetfile);
+    return QString();
+}
+
 void TDBConfiger::SaveSettings()
 {
-    m_ini.WriteString(DbSection, QStringLiteral("mssqlServer"), mssqlServer);
-    m_ini.WriteInteger(DbSection, QStringLiteral("mssqlPort"), mssqlPort);
-    m_ini.WriteString(DbSection, QStringLiteral("mssqlDb"), mssqlDb);
-    m_ini.WriteString(DbSection, QStringLiteral("mssqlUser"), mssqlUser);
-    WriteScrambled(m_ini, QStringLiteral("mssqlPw"), mssqlPw);
-    WriteScrambled(m_ini, QStringLiteral("jetfile"), jetfile);
-    m_ini.WriteString(DbSection, QStringLiteral("jetUser"), jetUser);
-    WriteScrambled(m_ini, QStringLiteral("jetPw"), jetPw);
-    m_ini.WriteString(DbSection, QStringLiteral("dipUrl"), dipUrl);
-    m_ini.WriteString(DbSection, QStringLiteral("dipUser"), dipUser);
-    m_ini.WriteInteger(DbSection, QStringLiteral("providerIdx"), providerIdx);
-    m_ini.WriteBool(DbSection, QStringLiteral("defaultCon"), defaultCon);
+    // Every key is written even after one failed, so the file holds as much as could be saved.
+    QString failure;
+    const auto check = [this, &failure](bool saved) {
+        if (!saved && failure.isEmpty())
+            failure = m_ini.ErrorString();
+    };
+    check(m_ini.WriteString(DbSection, QStringLiteral("mssqlServer"), mssqlServer));
+    check(m_ini.WriteInteger(DbSection, QStringLiteral("mssqlPort"), mssqlPort));
+    check(m_ini.WriteString(DbSection, QStringLiteral("mssqlDb"), mssqlDb));
+    check(m_ini.WriteString(DbSection, QStringLiteral("mssqlUser"), mssqlUser));
+    check(WriteScrambled(m_ini, QStringLiteral("mssqlPw"), mssqlPw));
+    check(WriteScrambled(m_ini, QStringLiteral("jetfile"), jetfile));
+    check(m_ini.WriteString(DbSection, QStringLiteral("jetUser"), jetUser));
+    check(WriteScrambled(m_ini, QStringLiteral("jetPw"), jetPw));
+    check(m_ini.WriteString(DbSection, QStringLiteral("dipUrl"), dipUrl));
+    check(m_ini.WriteString(DbSection, QStringLiteral("dipUser"), dipUser));
+    check(m_ini.WriteInteger(DbSection, QStringLiteral("providerIdx"), providerIdx));
+    check(m_ini.WriteBool(DbSection, QStringLiteral("defaultCon"), defaultCon));
+    if (providerIdx == ProviderSqlServer)
+        check(RegisterAlias(mssqlServer, QString::number(mssqlPort), SmartConnection));
+    check(WriteScrambled(m_ini, QStringLiteral("ConnStr"), StoredConnectionString()));
 
-    QString stored;
-    if (providerIdx == ProviderSqlServer) {
-        stored = SqlServerConnectionString(mssqlUser, mssqlPw, mssqlDb, mssqlServer);
-        RegisterAlias(mssqlServer, QString::number(mssqlPort), SmartConnection);
-    } else if (providerIdx == ProviderJet) {
-        // Kept even while the built-in connection is chosen, so unticking it later finds the file.
-        stored = JetConnectionString(jetPw, jetfile);
+    m_unsaved = !failure.isEmpty();
+    if (!m_unsaved) {
+        InstallAliasResolver();
+        return;
     }
-    WriteScrambled(m_ini, QStringLiteral("ConnStr"), stored);
+    // The connection is still tried with what was typed, the port of the server included.
+    const QString path = m_ini.FileName();
+    const QString server = mssqlServer;
+    const QString address = SmartConnection || providerIdx != ProviderSqlServer
+                                ? QString()
+                                : QStringLiteral("%1,%2").arg(mssqlServer).arg(mssqlPort);
+    TDatabase::SetServerAliasResolver([path, server, address](const QString &name) {
+        if (!address.isEmpty() && name.compare(server, Qt::CaseInsensitive) == 0)
+            return address;
+        return ResolveAlias(path, name);
+    });
+    throw Exception(QStringLiteral("连接设置没有保存.\r\n%1\r\n这次连接仍用输入的设置.").arg(failure));
 }
 
 QString TDBConfiger::GetConnectionString()
@@ -121,6 +169,9 @@ QString TDBConfiger::GetConnectionString()
         return BuiltInConnectionString();
     if (providerIdx == ProviderDip)
         return FetchDipConnection();
+    // Settings that could not be saved are used as they were typed.
+    if (m_unsaved)
+        return StoredConnectionString();
     // Read from the file now: what was last saved counts, not what this object holds.
     const TIniFile current(m_ini.FileName());
     return ReadScrambled(current, QStringLiteral("ConnStr"));
@@ -141,26 +192,27 @@ QString TDBConfiger::FetchDipConnection()
     return DipConnectionString(lines.at(0), lines.at(2), lines.at(3), lines.at(4));
 }
 
-void TDBConfiger::RegisterAlias(const QString &server, const QString &port, bool remove)
+bool TDBConfiger::RegisterAlias(const QString &server, const QString &port, bool remove)
 {
     // A nameless alias would reach no server.
     if (server.isEmpty())
-        return;
+        return true;
     const QString address = port.isEmpty() ? server : QStringLiteral("%1,%2").arg(server, port);
 #ifdef Q_OS_WIN
+    // Writing the registry needs rights a clerk may not have; the settings in cfg.ini are saved anyway.
     QSettings registry(AliasRegistryKey, QSettings::NativeFormat);
     if (registry.status() != QSettings::NoError || !registry.isWritable())
-        return;
+        return true;
     if (remove)
         registry.remove(server);
     else
         registry.setValue(server, TcpLibrary + address);
     registry.sync();
+    return true;
 #else
     if (remove)
-        m_ini.DeleteKey(AliasSection, server);
-    else
-        m_ini.WriteString(AliasSection, server, TcpLibrary + address);
+        return m_ini.DeleteKey(AliasSection, server);
+    return m_ini.WriteString(AliasSection, server, TcpLibrary + address);
 #endif
 }
 

@@ -24,16 +24,19 @@ public:
     // The fixed workstation name inside the SQL Server connection string.
     static const QString WorkstationName;
 
-    // Opens cfg.ini (the profile's unless a path is given) and reads every key with its default.
+    // Opens cfg.ini (the profile's unless a path is given; a profile without one has the shipped settings)
+    // and reads every key with its default.
     explicit TDBConfiger(const QString &iniPath = QString());
 
+    // Throws Exception naming cfg.ini when the settings cannot be saved; GetConnectionString then uses them
+    // as they stand in this object.
     void SaveSettings();
     QString GetConnectionString();
     // Provider 2: GET "%s?user=%s" and build the connection from its five lines; empty otherwise.
     QString FetchDipConnection();
     // Keeps the SQL Server client alias "DBMSSOCN,server,port" (registry on Windows, [ConnectTo] of cfg.ini
-    // elsewhere); remove deletes it.
-    void RegisterAlias(const QString &server, const QString &port, bool remove);
+    // elsewhere); remove deletes it. False when cfg.ini could not be written.
+    bool RegisterAlias(const QString &server, const QString &port, bool remove);
 
     // Connection-string templates filled with their arguments.
     static QString SqlServerConnectionString(const QString &user, const QString &password,
@@ -63,5 +66,11 @@ public:
     bool SmartConnection = false;
 
 private:
+    void InstallAliasResolver();
+    // The connection string stored for the chosen provider.
+    QString StoredConnectionString() const;
+
     TIniFile m_ini;
+    // The last save failed.
+    bool m_unsaved = false;
 };

@@ -5,10 +5,14 @@
 #include "local_http_server.h"
 #include "scripted_interaction.h"
 #include "support/app_paths.h"
+#include "support/errors.h"
 
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 
 namespace {
 
@@ -63,6 +67,9 @@ private Q_SLOTS:
     void dipReply();
     void dipFailure_data();
     void dipFailure();
+    void newProfileSelectsBuiltInDatabase();
+    void unsavedSettingsAreReportedAndStillUsed_data();
+    void unsavedSettingsAreReportedAndStillUsed();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -390,6 +397,79 @@ void TestDBConfiger::dipFailure()
     QCOMPARE((*m_scripted)->MessageTexts(), QStringList{DipFailure});
     QCOMPARE((*m_scripted)->Messages.first().Kind, TMsgKind::Information);
     QVERIFY(!QFile::exists(m_ini));
+}
+
+// A profile without cfg.ini starts on the built-in database, as the shipped settings say.
+void TestDBConfiger::newProfileSelectsBuiltInDatabase()
+{
+    const QString previous = AppPaths::ProfileDir();
+    QTemporaryDir profile;
+    AppPaths::SetProfileDir(profile.path());
+    const auto restore = qScopeGuard([&previous] { AppPaths::SetProfileDir(previous); });
+    TDBConfiger cfg;
+    QCOMPARE(cfg.providerIdx, int(TDBConfiger::ProviderJet));
+    QCOMPARE(cfg.defaultCon, true);
+    QCOMPARE(cfg.GetConnectionString(), TDBConfiger::BuiltInConnectionString());
+    QVERIFY((*m_scripted)->Messages.isEmpty());
+
+    // The shipped settings are saved with the first change.
+    cfg.mssqlServer = QStringLiteral("finance");
+    cfg.SaveSettings();
+    const TIniFile saved(AppPaths::ConfigFile());
+    QCOMPARE(saved.ReadInteger(Db, QStringLiteral("providerIdx"), 0), int(TDBConfiger::ProviderJet));
+    QCOMPARE(saved.ReadString(Db, QStringLiteral("mssqlServer")), QStringLiteral("finance"));
+}
+
+void TestDBConfiger::unsavedSettingsAreReportedAndStillUsed_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("cfg.ini is a folder") << QStringLiteral("folder");
+    QTest::newRow("folder gone") << QStringLiteral("gone");
+    QTest::newRow("read-only file") << QStringLiteral("read-only");
+}
+
+void TestDBConfiger::unsavedSettingsAreReportedAndStillUsed()
+{
+    QFETCH(QString, how);
+    QString path = m_ini;
+    if (how == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(m_ini));
+    } else if (how == QLatin1String("gone")) {
+        path = m_dir->filePath(QStringLiteral("gone/cfg.ini"));
+    } else {
+        if (geteuid() == 0)
+            QSKIP("the administrator writes read-only files");
+        QFile file(m_ini);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[db]\r\nproviderIdx=1\r\n");
+        file.close();
+        QVERIFY(file.setPermissions(QFile::ReadOwner));
+    }
+
+    TDBConfiger cfg(path);
+    FillSettings(cfg);
+    cfg.providerIdx = TDBConfiger::ProviderSqlServer;
+    try {
+        cfg.SaveSettings();
+        QFAIL("the settings were reported saved");
+    } catch (const Exception &error) {
+        QVERIFY2(
+            error.Message().startsWith(QStringLiteral("连接设置没有保存.\r\n无法写入文件 %1:\r\n").arg(path)),
+            qPrintable(error.Message()));
+    }
+    // The connection is tried with what was typed, the port included.
+    const QString typed =
+        TDBConfiger::SqlServerConnectionString(QStringLiteral("clerk"), QStringLiteral("密码 pw!"),
+                                               QStringLiteral("assets"), QStringLiteral("finance"));
+    QCOMPARE(cfg.GetConnectionString(), typed);
+    QVERIFY(TDatabase::ParseConnectionString(typed).DatabaseName.contains(
+        QStringLiteral("SERVER=finance;PORT=1500;")));
+
+    cfg.providerIdx = TDBConfiger::ProviderJet;
+    cfg.defaultCon = false;
+    QVERIFY_THROWS_EXCEPTION(Exception, cfg.SaveSettings());
+    QCOMPARE(cfg.GetConnectionString(),
+             TDBConfiger::JetConnectionString(QStringLiteral("jet;pw"), QStringLiteral("/data/资产.mdb")));
 }
 
 QTEST_GUILESS_MAIN(TestDBConfiger)

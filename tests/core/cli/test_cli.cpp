@@ -7,6 +7,8 @@
 #include "test_database.h"
 
 #include <cstdio>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,6 +23,7 @@ private Q_SLOTS:
     void listsAndTables();
     void badCommandLines_data();
     void badCommandLines();
+    void newProfileUsesBuiltInDatabase();
 };
 
 void TestCli::initDb()
@@ -162,6 +165,21 @@ void TestCli::badCommandLines()
     TTestDatabase fixture; // commands that open a database find the profile's
     QCOMPARE(Run(arguments).first, exitCode);
     AppPaths::SetProfileDir(QString());
+}
+
+// A profile folder without cfg.ini reads the shipped settings, as the program does: the built-in database,
+// made on first use.
+void TestCli::newProfileUsesBuiltInDatabase()
+{
+    QTemporaryDir profile;
+    TScriptedScope scripted;
+    const auto [code, output] = Run({QStringLiteral("--profile"), profile.path(), QStringLiteral("assets")});
+    GlobalDatabase().SetConnected(false);
+    AppPaths::SetProfileDir(QString());
+    QCOMPARE(code, 0);
+    QVERIFY2(output.startsWith(QStringLiteral("Id,编码,类别,名称,")), qPrintable(output));
+    QVERIFY(scripted->Messages.isEmpty());
+    QVERIFY(QFileInfo::exists(QDir(profile.path()).filePath(QStringLiteral("lanshi.mdb"))));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -211,7 +212,8 @@ private Q_SLOTS:
         QFETCH(QString, port);
         TScriptedScope scripted;
         TDBConfigFrm frm;
-        Child<QComboBox>(frm, "cmbProvider1")->setCurrentIndex(1);
+        const int shipped = frm.Configer().providerIdx;
+        Child<QComboBox>(frm, "cmbProvider1")->setCurrentIndex(shipped == 0 ? 1 : 0);
         Edit(frm, "edtPort1")->setText(port);
         Child<QPushButton>(frm, "OkBtn1")->click();
 
@@ -219,7 +221,7 @@ private Q_SLOTS:
         QCOMPARE(scripted->Messages.size(), 1);
         QVERIFY(scripted->LastMessageText().contains(QStringLiteral("\"%1\" 不是有效的整数.").arg(port)));
         QVERIFY(!CfgExists());
-        QCOMPARE(frm.Configer().providerIdx, 0);
+        QCOMPARE(frm.Configer().providerIdx, shipped);
     }
 
     void cancelSavesNothing_data()
@@ -245,6 +247,39 @@ private Q_SLOTS:
         QCOMPARE(frm.result(), int(QDialog::Rejected));
         QVERIFY(!CfgExists());
         QVERIFY(scripted->Messages.isEmpty());
+    }
+
+    // A new profile shows the shipped settings: the built-in database.
+    void newProfileShowsBuiltInDatabase()
+    {
+        TDBConfigFrm frm;
+        QCOMPARE(Child<QComboBox>(frm, "cmbProvider1")->currentIndex(), int(TDBConfiger::ProviderJet));
+        QVERIFY(Child<QCheckBox>(frm, "chkDefault1")->isChecked());
+        QCOMPARE(frm.ConnectionString(), TDBConfiger::BuiltInConnectionString());
+    }
+
+    // cfg.ini that cannot be written: the dialog says so and where, and the connection uses what was typed.
+    void unsavedSettingsAreReportedAndUsed()
+    {
+        QVERIFY(QDir(m_profile->path()).mkdir(QStringLiteral("cfg.ini")));
+        TScriptedScope scripted;
+        TDBConfigFrm frm;
+        Child<QComboBox>(frm, "cmbProvider1")->setCurrentIndex(TDBConfiger::ProviderSqlServer);
+        Edit(frm, "edtServer1")->setText(QStringLiteral("srv"));
+        Edit(frm, "edtPort1")->setText(QStringLiteral("2433"));
+        Edit(frm, "edtDb1")->setText(QStringLiteral("固定资产"));
+        Edit(frm, "edtUser1")->setText(QStringLiteral("sa"));
+        Edit(frm, "edtPassword1")->setText(QStringLiteral("secret"));
+        Child<QPushButton>(frm, "OkBtn1")->click();
+
+        QCOMPARE(frm.result(), int(QDialog::Accepted));
+        QCOMPARE(scripted->Messages.size(), 1);
+        const QString text = scripted->LastMessageText();
+        QVERIFY2(text.contains(QStringLiteral("连接设置没有保存.")), qPrintable(text));
+        QVERIFY2(text.contains(AppPaths::ConfigFile()), qPrintable(text));
+        QCOMPARE(frm.ConnectionString(),
+                 TDBConfiger::SqlServerConnectionString(QStringLiteral("sa"), QStringLiteral("secret"),
+                                                        QStringLiteral("固定资产"), QStringLiteral("srv")));
     }
 
     void browseFillsTheFile_data()
@@ -273,6 +308,7 @@ private Q_SLOTS:
     {
         TScriptedScope scripted;
         TDBConfigFrm frm;
+        Child<QComboBox>(frm, "cmbProvider1")->setCurrentIndex(TDBConfiger::ProviderSqlServer);
         frm.show();
         QVERIFY(QTest::qWaitForWindowActive(&frm));
         QLineEdit *server = Edit(frm, "edtServer1");

@@ -4,6 +4,7 @@
 #include "app/splash_frm.h"
 #include "app/startup.h"
 #include "data/database.h"
+#include "data/schema.h"
 #include "scripted_interaction.h"
 #include "support/app_paths.h"
 
@@ -11,6 +12,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,6 +38,22 @@ int PressOk(QWidget *dialog)
 {
     Child<QPushButton>(dialog, "OkBtn1")->click();
     return static_cast<QDialog *>(dialog)->result();
+}
+
+// Settings that choose a SQL Server without a connection: the first attempt fails at once.
+const QByteArray UnreachableSettings = QByteArrayLiteral("[db]\r\nproviderIdx=0\r\n");
+
+void WriteSettings(const QByteArray &content)
+{
+    QFile file(AppPaths::ConfigFile());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+}
+
+QByteArray ReadSettings()
+{
+    QFile file(AppPaths::ConfigFile());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QList<QWidget *> VisibleWindows()
@@ -96,6 +115,7 @@ private Q_SLOTS:
 
     void cancelAtFirstFailureEndsQuietly()
     {
+        WriteSettings(UnreachableSettings);
         TScriptedScope scripted;
         scripted->DialogScripts.enqueue([](QWidget *) { return int(QDialog::Rejected); });
         TStartup startup;
@@ -114,6 +134,7 @@ private Q_SLOTS:
 
     void correctedSettingsConnectAtOnce()
     {
+        WriteSettings(UnreachableSettings);
         TScriptedScope scripted;
         scripted->DialogScripts.enqueue([](QWidget *dialog) {
             Child<QComboBox>(dialog, "cmbProvider1")->setCurrentIndex(TDBConfiger::ProviderJet);
@@ -138,6 +159,7 @@ private Q_SLOTS:
     // with what was typed.
     void retryKeepsTheDialogAndWhatWasTyped()
     {
+        WriteSettings(UnreachableSettings);
         TScriptedScope scripted;
         QWidget *first = nullptr;
         scripted->DialogScripts.enqueue([&first](QWidget *dialog) {
@@ -164,7 +186,46 @@ private Q_SLOTS:
         QVERIFY(texts.at(0).contains(ConnectFailure));
         QVERIFY(texts.at(1).contains(QStringLiteral("\"一四三三\" 不是有效的整数.")));
         QVERIFY(texts.at(2).contains(ConnectFailure));
-        QVERIFY(!QFileInfo::exists(AppPaths::ConfigFile()));
+        QCOMPARE(ReadSettings(), UnreachableSettings);
+    }
+
+    // A profile without cfg.ini (a new one, the per-user folder of an installed copy) starts on the built-in
+    // database without asking.
+    void newProfileStartsOnBuiltInDatabase()
+    {
+        TScriptedScope scripted;
+        TStartup startup;
+
+        QVERIFY(startup.Run());
+        QCOMPARE(GlobalDatabase().ConnectionString(), TDBConfiger::BuiltInConnectionString());
+        QVERIFY(scripted->Messages.isEmpty());
+        QVERIFY(scripted->Dialogs.isEmpty());
+        QVERIFY(QFileInfo::exists(AppPaths::DefaultDatabasePath()));
+    }
+
+    // cfg.ini cannot be written: the person is told, and the settings typed are still tried.
+    void unsavedSettingsAreStillTried()
+    {
+        QVERIFY(QDir(m_profile->path()).mkdir(QStringLiteral("cfg.ini")));
+        const QString file = QDir(m_profile->path()).filePath(QStringLiteral("资产.mdb"));
+        CreateDatabaseFile(file);
+        TScriptedScope scripted;
+        scripted->DialogScripts.enqueue([&file](QWidget *dialog) {
+            Child<QComboBox>(dialog, "cmbProvider1")->setCurrentIndex(TDBConfiger::ProviderJet);
+            Child<QCheckBox>(dialog, "chkDefault1")->setChecked(false);
+            Child<QLineEdit>(dialog, "edtJetFile1")->setText(file);
+            return PressOk(dialog);
+        });
+        TStartup startup;
+
+        QVERIFY(startup.Run());
+        QCOMPARE(GlobalDatabase().ConnectionString(), TDBConfiger::JetConnectionString(QString(), file));
+        const QStringList texts = scripted->MessageTexts();
+        QCOMPARE(texts.size(), 2);
+        QVERIFY(texts.at(0).contains(ConnectFailure));
+        QVERIFY2(texts.at(1).contains(QStringLiteral("连接设置没有保存.")), qPrintable(texts.at(1)));
+        QVERIFY2(texts.at(1).contains(AppPaths::ConfigFile()), qPrintable(texts.at(1)));
+        QCOMPARE(scripted->Dialogs.size(), 1);
     }
 };
 
