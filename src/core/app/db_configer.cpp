@@ -6,6 +6,7 @@
 #include "support/errors.h"
 #include "support/interaction.h"
 #include "support/messages.h"
+#include "support/safe_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -39,14 +40,21 @@ bool WriteScrambled(TIniFile &ini, const QString &key, const QString &value)
 }
 
 // The profile's settings. A profile without cfg.ini (a new one, the per-user folder of an installed copy)
-// reads the shipped settings, which select the built-in database; the file is made by the first save.
+// gets the shipped one, which selects the built-in database, so what else is written there later (the last
+// login) joins those settings. Where it cannot be written, the shipped settings are read all the same.
 TIniFile ProfileSettings()
 {
     const QString path = AppPaths::ConfigFile();
     if (QFileInfo::exists(path))
         return TIniFile(path);
     QFile shipped(QStringLiteral(":/resources/cfg.ini"));
-    return TIniFile(path, shipped.open(QIODevice::ReadOnly) ? shipped.readAll() : QByteArray());
+    const QByteArray content = shipped.open(QIODevice::ReadOnly) ? shipped.readAll() : QByteArray();
+    try {
+        WriteFileSafely(path, content);
+    } catch (const Exception &) {
+        // Reported when the person saves settings there.
+    }
+    return TIniFile(path, content);
 }
 
 // Lines as a text list sees them: CR LF, LF or CR end a line, and a break after the last line adds no

@@ -412,12 +412,13 @@ void TestDBConfiger::newProfileSelectsBuiltInDatabase()
     QCOMPARE(cfg.GetConnectionString(), TDBConfiger::BuiltInConnectionString());
     QVERIFY((*m_scripted)->Messages.isEmpty());
 
-    // The shipped settings are saved with the first change.
-    cfg.mssqlServer = QStringLiteral("finance");
-    cfg.SaveSettings();
-    const TIniFile saved(AppPaths::ConfigFile());
-    QCOMPARE(saved.ReadInteger(Db, QStringLiteral("providerIdx"), 0), int(TDBConfiger::ProviderJet));
-    QCOMPARE(saved.ReadString(Db, QStringLiteral("mssqlServer")), QStringLiteral("finance"));
+    // What is written there next (the last login) joins the shipped settings.
+    QVERIFY(
+        TIniFile(AppPaths::ConfigFile())
+            .WriteString(QStringLiteral("Login"), QStringLiteral("LastLoginId"), QStringLiteral("zhang")));
+    const TDBConfiger again;
+    QCOMPARE(again.providerIdx, int(TDBConfiger::ProviderJet));
+    QCOMPARE(again.defaultCon, true);
 }
 
 void TestDBConfiger::unsavedSettingsAreReportedAndStillUsed_data()

@@ -9,7 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -48,7 +48,14 @@ class TestDBConfigFrm : public QObject
 private:
     std::unique_ptr<QTemporaryDir> m_profile;
 
-    static bool CfgExists() { return QFileInfo::exists(AppPaths::ConfigFile()); }
+    // Nothing was saved: the profile holds the shipped settings it got when the dialog read them.
+    static bool SettingsAsShipped()
+    {
+        QFile shipped(QStringLiteral(":/resources/cfg.ini"));
+        QFile file(AppPaths::ConfigFile());
+        return shipped.open(QIODevice::ReadOnly) && file.open(QIODevice::ReadOnly) &&
+               file.readAll() == shipped.readAll();
+    }
 
 private Q_SLOTS:
     void init()
@@ -220,7 +227,7 @@ private Q_SLOTS:
         QCOMPARE(frm.result(), int(QDialog::Accepted));
         QCOMPARE(scripted->Messages.size(), 1);
         QVERIFY(scripted->LastMessageText().contains(QStringLiteral("\"%1\" 不是有效的整数.").arg(port)));
-        QVERIFY(!CfgExists());
+        QVERIFY(SettingsAsShipped());
         QCOMPARE(frm.Configer().providerIdx, shipped);
     }
 
@@ -245,7 +252,7 @@ private Q_SLOTS:
             Child<QPushButton>(frm, "CancelBtn1")->click();
 
         QCOMPARE(frm.result(), int(QDialog::Rejected));
-        QVERIFY(!CfgExists());
+        QVERIFY(SettingsAsShipped());
         QVERIFY(scripted->Messages.isEmpty());
     }
 
@@ -319,7 +326,7 @@ private Q_SLOTS:
         QTest::keyClick(port, Qt::Key_Enter, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), server);
         QVERIFY(frm.isVisible());
-        QVERIFY(!CfgExists());
+        QVERIFY(SettingsAsShipped());
     }
 };
 
