@@ -68,6 +68,9 @@ const TAssetField AssetFields[TCustomAssetsSet::FieldTotal] = {
     {"Date2", TFieldType::DateTime, -1, "", TFieldKind::Data, true, 10},
     {"Date3", TFieldType::DateTime, -1, "", TFieldKind::Data, true, 11}};
 
+// An update or delete of an asset another session deleted meanwhile.
+const QString AssetGoneMessage = QStringLiteral("该资产已不存在,可能已被其他用户删除.");
+
 // Day zero of the date system, the service date of an asset that has none.
 const QDate DayZero(1899, 12, 30);
 
@@ -123,8 +126,8 @@ TCustomAssetsSet::TCustomAssetsSet(QObject *parent) : TRecordSet(parent), m_meth
     for (int i = 0; i < FieldTotal; ++i) {
         const TAssetField &def = AssetFields[i];
         const QString name = QString::fromLatin1(def.Name);
-        const QString caption =
-            def.CustomLabel >= 0 ? CustomFieldLabels().Label(def.CustomLabel) : QString::fromUtf8(def.Caption);
+        const QString caption = def.CustomLabel >= 0 ? CustomFieldLabels().Label(def.CustomLabel)
+                                                     : QString::fromUtf8(def.Caption);
         std::unique_ptr<TField> field = def.Type == TFieldType::Currency
                                             ? std::make_unique<TCurrencyField>(name, def.Kind)
                                             : std::make_unique<TField>(name, def.Type, def.Size, def.Kind);
@@ -183,7 +186,7 @@ QString TCustomAssetsSet::AsBrief() const
 
 void TCustomAssetsSet::SaveReduce()
 {
-    GlobalDatabase().Execute(
+    GlobalDatabase().ExecOneRow(
         QStringLiteral("update assets set Reduced=:Reduced, ReduceDate=:ReduceDate, ReduceWay=:ReduceWay, "
                        "ReduceHandman=:ReduceHandman, ReduceCheckman=:ReduceCheckman, ReduceNote=:ReduceNote "
                        "where Id=:Id"),
@@ -193,7 +196,8 @@ void TCustomAssetsSet::SaveReduce()
          DBParam(QStringLiteral("ReduceWay"), ReduceWayFld()->Value()),
          DBParam(QStringLiteral("ReduceHandman"), ReduceHandmanFld()->Value()),
          DBParam(QStringLiteral("ReduceCheckman"), ReduceCheckmanFld()->Value()),
-         DBParam(QStringLiteral("ReduceNote"), ReduceNoteFld()->Value())});
+         DBParam(QStringLiteral("ReduceNote"), ReduceNoteFld()->Value())},
+        AssetGoneMessage);
 }
 
 void TCustomAssetsSet::SetQty(int qty)
@@ -204,9 +208,10 @@ void TCustomAssetsSet::SetQty(int qty)
     ds->Edit();
     try {
         QtyFld()->SetAsInteger(qty);
-        GlobalDatabase().Execute(QStringLiteral("update assets set Qty=:Qty where Id=:Id"),
-                                 {DBParam(QStringLiteral("Qty"), QtyFld()->AsInteger()),
-                                  DBParam(QStringLiteral("Id"), IdFld()->AsInteger())});
+        GlobalDatabase().ExecOneRow(QStringLiteral("update assets set Qty=:Qty where Id=:Id"),
+                                    {DBParam(QStringLiteral("Qty"), QtyFld()->AsInteger()),
+                                     DBParam(QStringLiteral("Id"), IdFld()->AsInteger())},
+                                    AssetGoneMessage);
     } catch (...) {
         ds->Cancel();
         throw;
@@ -250,7 +255,10 @@ void TAssetsSet::Save()
             const QString name = QString::fromLatin1(column);
             params.append(DBParam(name, ds->FieldByName(name)->Value()));
         }
-        GlobalDatabase().Execute(QString::fromLatin1(insert ? InsertSql : UpdateSql), params);
+        if (insert)
+            GlobalDatabase().Execute(QString::fromLatin1(InsertSql), params);
+        else
+            GlobalDatabase().ExecOneRow(QString::fromLatin1(UpdateSql), params, AssetGoneMessage);
         IdFld()->SetAsInteger(id);
         ds->Post();
     } catch (...) {
@@ -274,13 +282,16 @@ void TAssetsSet::Delete()
             GlobalDatabase().Execute(
                 QStringLiteral("delete from %1 where AssetId=:AssetId").arg(QString::fromLatin1(table)),
                 params);
-        GlobalDatabase().Execute(QStringLiteral("delete from assets where Id=:Code"),
-                                 {DBParam(QStringLiteral("Code"), assetId)});
-        TRecordSet::Delete();
+        GlobalDatabase().ExecOneRow(QStringLiteral("delete from assets where Id=:Code"),
+                                    {DBParam(QStringLiteral("Code"), assetId)}, AssetGoneMessage);
+        // the list loses the row only once the database has: a commit refused (another session reading the
+        // file) leaves both as they were
         transaction.Commit();
     } catch (const Exception &error) {
         ShowInfo(error.Message());
+        return;
     }
+    TRecordSet::Delete();
 }
 
 std::unique_ptr<TAssetEditor> TAssetManager::NewEditor(const QString &title) const
@@ -317,6 +328,11 @@ bool TAssetManager::EditAndSave(TAssetEditor &editor, bool append)
         } catch (const EAbort &) {
             cancelPending();
             throw;
+        } catch (const ERowGone &error) {
+            // no input can bring a deleted asset back: the editor closes, the row keeps what it showed
+            cancelPending();
+            ShowInfo(error.Message());
+            return false;
         } catch (const Exception &error) {
             // nothing half-done stays in the list; the editor comes back with what was typed
             cancelPending();

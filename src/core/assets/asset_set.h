@@ -78,8 +78,10 @@ public:
     QString AsBrief() const;
 
     // Writes the reduction columns of the current row (the caller edits the row before and posts it after).
+    // ERowGone when the asset was deleted meanwhile.
     void SaveReduce();
-    // Sets and writes the quantity of the current row; nothing when there is none.
+    // Sets and writes the quantity of the current row; nothing when there is none. ERowGone, with the row
+    // unchanged, when the asset was deleted meanwhile.
     void SetQty(int qty);
 
 private:
@@ -105,10 +107,12 @@ public:
     void OpenList(int reducedFilter);
     void OpenWhere();
     // Inserts (Id 0 or null) or updates the current row, which is in edit or append state. On error the
-    // edit or append is cancelled and the error passed on.
+    // edit or append is cancelled and the error passed on; an update of an asset deleted meanwhile raises
+    // ERowGone.
     virtual void Save();
-    // Deletes the current asset and every record hanging on it in one transaction; on error everything is
-    // rolled back and the error shown.
+    // Deletes the current asset and every record hanging on it in one transaction, and then its cached row;
+    // on error (the asset gone already, a refused commit) everything is rolled back, the error shown and the
+    // row kept.
     void Delete() override;
 
 private:
@@ -143,7 +147,8 @@ private:
     // A new editor with the method names and the title.
     std::unique_ptr<TAssetEditor> NewEditor(const QString &title) const;
     // Shows the editor until it is cancelled or what it holds is saved: appended as a new row, or written
-    // into the current row. A failing save shows its message and shows the editor again with the input.
+    // into the current row. A failing save shows its message and shows the editor again with the input; when
+    // the asset being changed no longer exists the message ends the edit instead.
     bool EditAndSave(TAssetEditor &editor, bool append);
 
     TEditorFactory m_editorFactory;

@@ -6,6 +6,7 @@
 #include "support/errors.h"
 #include "support/messages.h"
 
+#include <optional>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -259,6 +260,24 @@ void TDatabase::Execute(const QString &sql, const TDBParameters &params, const T
 int TDatabase::ExecSQL(const QString &sql, const TDBParameters &params, const TxDBParameters &blobParams)
 {
     return Run(Prepare(sql, params, blobParams), sql, false).numRowsAffected();
+}
+
+void TDatabase::ExecOneRow(const QString &sql, const TDBParameters &params, const QString &goneMessage)
+{
+    // Several changed rows are undone: alone, by a transaction of the statement's own; inside the caller's
+    // transaction, by the caller's rollback when the error reaches it.
+    std::optional<TTransaction> own;
+    if (!m_inTransaction)
+        own.emplace(*this);
+    const int rows = ExecSQL(sql, params);
+    // A driver that cannot count (-1) is taken at its word that the statement ran.
+    if (rows == 0)
+        throw ERowGone(goneMessage);
+    if (rows > 1)
+        throw EDatabaseError(
+            QStringLiteral("语句更改了 %1 行记录, 应只更改 1 行, 已撤销.\r\n%2").arg(rows).arg(sql));
+    if (own)
+        own->Commit();
 }
 
 std::unique_ptr<TRowReader> TDatabase::OpenQuery(const QString &sql, const TDBParameters &params)

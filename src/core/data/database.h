@@ -45,6 +45,13 @@ public:
     void Execute(const QString &sql, const TDBParameters &params = {}, const TxDBParameters &blobParams = {});
     // The same, returning the number of rows affected.
     int ExecSQL(const QString &sql, const TDBParameters &params = {}, const TxDBParameters &blobParams = {});
+    // Runs an update or delete that names one row by its key; it must change exactly that row. No row
+    // (another session deleted it) throws ERowGone with goneMessage; several rows (a key that is not unique)
+    // are undone and throw EDatabaseError. A statement error throws as Execute.
+    void ExecOneRow(const QString &sql, const TDBParameters &params,
+                    const QString &goneMessage = RowGoneMessage);
+    // What a write by key says when its row is gone, unless the table has its own words.
+    static inline const QString RowGoneMessage = QStringLiteral("该记录已不存在,可能已被其他用户删除.");
     // Runs a query for a record set: rows are read forward only. Throws as Execute.
     std::unique_ptr<TRowReader> OpenQuery(const QString &sql, const TDBParameters &params = {});
 

@@ -50,10 +50,10 @@ void TCompany::SaveCompany() const
                                TextParam(QStringLiteral("Profile"), Profile),
                                DBParam(QStringLiteral("Updated"), Updated)};
     if (CompanyExists())
-        GlobalDatabase().Execute(
+        GlobalDatabase().ExecOneRow(
             QStringLiteral("update Company set CompanyName=:CompanyName,Manager=:Manager,Tel=:Tel,Fax=:Fax,"
                            "Address=:Address,Zip=:Zip,Profile=:Profile,Updated=:Updated where Id=:Id"),
-            params);
+            params, QStringLiteral("公司信息已不存在,可能已被其他用户删除."));
     else
         GlobalDatabase().Execute(
             QStringLiteral("insert into Company(Id,CompanyName,Manager,Tel,Fax,Address,Zip,Profile,Updated) "

@@ -39,7 +39,8 @@ public:
     void LoadCompany();
     // "select 1 from Company where Id=:Id" with this Id yields exactly one row.
     bool CompanyExists() const;
-    // Updates the row when it exists, inserts it otherwise. Statement errors reach the caller.
+    // Updates the row when it exists, inserts it otherwise. Statement errors reach the caller, and ERowGone
+    // when the row found was deleted before the update (the next save inserts it again).
     void SaveCompany() const;
     // The name is at least 8 bytes long in GBK (four Chinese characters).
     bool HasCompanyName() const;

@@ -56,8 +56,9 @@ void TKeyValue::SetValue(int key, const QVariant &value) const
         GlobalDatabase().Execute(
             QStringLiteral("insert into keyvalue(KeyId, [Value]) values (:KeyId, :Value)"), params);
     else
-        GlobalDatabase().Execute(QStringLiteral("update keyvalue set [Value]=:Value where KeyId=:KeyId"),
-                                 params);
+        GlobalDatabase().ExecOneRow(QStringLiteral("update keyvalue set [Value]=:Value where KeyId=:KeyId"),
+                                    params,
+                                    QStringLiteral("设置项 %1 已不存在,可能已被其他用户删除.").arg(key));
 }
 
 TKeyValue &GlobalKeyValue()

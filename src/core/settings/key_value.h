@@ -43,7 +43,8 @@ public:
     QString GetText(int key, const QString &defaultText = QString()) const;
     // GetValue converted to boolean; defaultValue when it is null.
     bool GetBool(int key, bool defaultValue = false) const;
-    // Inserts the row on first use, updates it afterwards. Statement errors reach the caller.
+    // Inserts the row on first use, updates it afterwards. Statement errors reach the caller, and ERowGone
+    // when the row found was deleted before the update.
     void SetValue(int key, const QVariant &value) const;
 };
 

@@ -49,8 +49,11 @@ void TOptions::SaveLists()
         QString list = data->RowValue(i, m_list->Index()).toString();
         if (list.isNull())
             list = QStringLiteral("");
-        GlobalDatabase().Execute(sql,
-                                 {DBParam(QStringLiteral("List"), list), DBParam(QStringLiteral("Id"), i)});
+        // keys other than the positions 0, 1, 2 … leave some position without its row: that write fails
+        // rather than a list being lost or landing in another list's row unnoticed
+        GlobalDatabase().ExecOneRow(
+            sql, {DBParam(QStringLiteral("List"), list), DBParam(QStringLiteral("Id"), i)},
+            QStringLiteral("下拉选择项目不存在: 表 options 中没有 [Key] 为 %1 的行").arg(i));
     }
 }
 

@@ -21,7 +21,9 @@ public:
     void SetList(int position, const QString &text);
 
     // Writes every row of the working copy by its position i:
-    // "update options set List=:List where [Key]=:Id" with Id = i. Statement errors reach the caller.
+    // "update options set List=:List where [Key]=:Id" with Id = i. Statement errors reach the caller, and
+    // ERowGone when no row has the key i (a table whose keys are not 0, 1, 2 …); the rows written before stay
+    // written unless the caller's transaction is rolled back.
     void SaveLists();
 
 private:

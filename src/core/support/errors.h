@@ -24,6 +24,13 @@ public:
     using Exception::Exception;
 };
 
+// A write by key that found no row to change: another session deleted it meanwhile. Nothing was changed.
+class ERowGone : public EDatabaseError
+{
+public:
+    using EDatabaseError::EDatabaseError;
+};
+
 // A text that does not convert to the wanted type (a number, a date).
 class EConvertError : public Exception
 {

@@ -10,6 +10,12 @@ TDBParameters OperatorParams(const QString &loginId, const QString &password, co
             TextParam(QStringLiteral("Note"), note),       TextParam(QStringLiteral("Rights"), rights)};
 }
 
+// An update or delete of an operator another session deleted meanwhile.
+QString OperatorGone(const QString &loginId)
+{
+    return QStringLiteral("操作员 %1 已不存在,可能已被其他用户删除.").arg(loginId);
+}
+
 } // namespace
 
 TOperatorSet::TOperatorSet(QObject *parent)
@@ -59,10 +65,10 @@ void TOperatorSet::InsertOperator(const QString &loginId, const QString &passwor
 void TOperatorSet::UpdateOperator(const QString &loginId, const QString &password, const QString &rights,
                                   const QString &note, const QString &contact, const QString &name)
 {
-    GlobalDatabase().Execute(
+    GlobalDatabase().ExecOneRow(
         QStringLiteral("update operator set [Password]=:Password,Name=:Name,Contact=:Contact,[Note]=:Note,"
                        "Rights=:Rights where LoginId=:LoginId"),
-        OperatorParams(loginId, password, rights, note, contact, name));
+        OperatorParams(loginId, password, rights, note, contact, name), OperatorGone(loginId));
     TDataSet *data = DataSet();
     if (!data->Active() || !data->Locate(QStringLiteral("LoginId"), {loginId}))
         return;
@@ -78,8 +84,8 @@ void TOperatorSet::UpdateOperator(const QString &loginId, const QString &passwor
 
 void TOperatorSet::DeleteOperator(const QString &loginId)
 {
-    GlobalDatabase().Execute(QStringLiteral("delete from operator where LoginId=:LoginId"),
-                             {DBParam(QStringLiteral("LoginId"), loginId)});
+    GlobalDatabase().ExecOneRow(QStringLiteral("delete from operator where LoginId=:LoginId"),
+                                {DBParam(QStringLiteral("LoginId"), loginId)}, OperatorGone(loginId));
     TDataSet *data = DataSet();
     if (data->Active() && data->Locate(QStringLiteral("LoginId"), {loginId}))
         TRecordSet::Delete();

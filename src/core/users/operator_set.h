@@ -27,7 +27,8 @@ public:
                         const QString &note, const QString &contact, const QString &name);
     // Deletes the operator, then deletes the row from the working copy when it is there.
     void DeleteOperator(const QString &loginId);
-    // Statement errors reach the caller with the working copy unchanged.
+    // Statement errors reach the caller with the working copy unchanged, and so does ERowGone when no
+    // operator has that login id (deleted meanwhile by another session).
 
 private:
     void SetRowValues(const QString &password, const QString &rights, const QString &note,

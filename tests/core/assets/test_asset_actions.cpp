@@ -91,6 +91,7 @@ private Q_SLOTS:
     void modifyUpdatesInPlace();
     void modifyShowsTheRowAsItIs();
     void deleteAsksFirst();
+    void modifyOfADeletedAssetEndsTheEdit();
     void failingSaveBringsTheEditorBack_data();
     void failingSaveBringsTheEditorBack();
     void wrongNumberBringsTheEditorBack_data();
@@ -329,6 +330,29 @@ void TestAssetActions::deleteAsksFirst()
     QCOMPARE(m_manager->DataSet()->RecordCount(), 1);
     QCOMPARE(m_manager->IdFld()->AsInteger(), 5); // the row after it became current
     QCOMPARE(m_log.Created, 0);
+}
+
+void TestAssetActions::modifyOfADeletedAssetEndsTheEdit()
+{
+    TwoAssets();
+    // another session deletes the asset while the editor is open; OK can never save it, so the editor is not
+    // shown again and the list keeps the row as it was read
+    m_log.Answers << [this](TFakeAssetEditor &editor) {
+        m_db->Exec(u"delete from assets where Id=5"_s);
+        editor.SetBoxText(u"AssetName"_s, u"显示器"_s);
+        return true;
+    } << TypeAndOk({{u"AssetName"_s, u"第二次"_s}});
+    Run(*m_manager, actModify);
+
+    QCOMPARE((*m_scripted)->MessageTexts(), QStringList{u"\r\n该资产已不存在,可能已被其他用户删除.\t"_s});
+    QCOMPARE(m_log.Shown.size(), 1);
+    QCOMPARE(m_log.Released, 1);
+    TDataSet *ds = m_manager->DataSet();
+    QCOMPARE(ds->State(), TDataSetState::Browse);
+    QCOMPARE(ds->RecordCount(), 2);
+    QCOMPARE(m_manager->IdFld()->AsInteger(), 5);
+    QCOMPARE(m_manager->NameFld()->AsString(), u"电脑"_s);
+    QCOMPARE(Ids(), QStringList{u"3"_s});
 }
 
 void TestAssetActions::failingSaveBringsTheEditorBack_data()

@@ -7,6 +7,9 @@
 #include "support/errors.h"
 #include "test_database.h"
 
+#include <optional>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 namespace {
@@ -30,6 +33,54 @@ void AppendAsset(TAssetsSet &assets, const QString &name, const QDate &service =
     assets.Save();
 }
 
+// The cached values of the current row, for comparing it before and after.
+QStringList CurrentRow(const TAssetsSet &assets)
+{
+    QStringList values;
+    for (int i = 0; i < assets.DataSet()->FieldCount(); ++i)
+        values.append(assets.DataSet()->Field(i)->DisplayText());
+    return values;
+}
+
+// Another program's connection to the same database file, holding a lock until it goes away.
+class TLockingSession
+{
+public:
+    TLockingSession(const QString &path, const QString &begin) : m_name(QStringLiteral("locking-session"))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(path);
+        m_ok = db.open() && QSqlQuery(db).exec(begin);
+        if (m_ok) {
+            // a deferred transaction takes its shared lock with its first read
+            QSqlQuery read(db);
+            m_ok = read.exec(QStringLiteral("select count(*) from assets")) && read.next();
+        }
+    }
+    ~TLockingSession()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            QSqlQuery(db).exec(QStringLiteral("rollback"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    bool IsValid() const { return m_ok; }
+
+private:
+    QString m_name;
+    bool m_ok = false;
+};
+
+enum TAssetWrite
+{
+    writeSave,
+    writeQty,
+    writeReduce,
+    writeDelete
+};
+
 } // namespace
 
 class TestAssetSet : public QObject
@@ -42,6 +93,10 @@ private Q_SLOTS:
     void failedSaveCancelsTheRow();
     void cascadingDelete();
     void failedDeleteRollsBack();
+    void refusedCommitKeepsTheRow_data();
+    void refusedCommitKeepsTheRow();
+    void writeToAGoneAssetChangesNothing_data();
+    void writeToAGoneAssetChangesNothing();
     void endDate_data();
     void endDate();
     void openList();
@@ -179,6 +234,130 @@ void TestAssetSet::failedDeleteRollsBack()
     QCOMPARE(scripted->Messages.size(), 1);
     QCOMPARE(scripted->LastMessageText(),
              QStringLiteral("\r\nin use\r\ndelete from assets where Id=:Code\t"));
+}
+
+void TestAssetSet::refusedCommitKeepsTheRow_data()
+{
+    QTest::addColumn<QString>("lock");
+    // a reader keeps the commit from taking the file; a writer already keeps the first delete from starting
+    QTest::newRow("another session reading") << QStringLiteral("begin");
+    QTest::newRow("another session about to write") << QStringLiteral("begin immediate");
+}
+
+void TestAssetSet::refusedCommitKeepsTheRow()
+{
+    QFETCH(QString, lock);
+    TScriptedScope scripted;
+    TTestDatabase fixture;
+    QVERIFY(fixture.IsValid());
+    TAssetsSet assets;
+    assets.OpenList(-1);
+    AppendAsset(assets, QStringLiteral("电脑"));
+    AppendAsset(assets, QStringLiteral("留下"));
+    fixture.Exec(QStringLiteral("insert into repair(Id, AssetId) values (1, 1)"));
+    fixture.Exec(QStringLiteral("insert into modification(Id, AssetId) values (1, 1)"));
+    // the lock is not waited out for the test's sake
+    fixture.Exec(QStringLiteral("pragma busy_timeout=50"));
+    assets.DataSet()->First();
+    const QStringList before = CurrentRow(assets);
+    {
+        TLockingSession other(fixture.Path(), lock);
+        QVERIFY(other.IsValid());
+        assets.Delete();
+    }
+    QCOMPARE(scripted->Messages.size(), 1);
+    QVERIFY2(scripted->LastMessageText().contains(QStringLiteral("locked")),
+             qPrintable(scripted->LastMessageText()));
+    QVERIFY(!GlobalDatabase().InTransaction());
+    QCOMPARE(assets.DataSet()->RecordCount(), 2);
+    QCOMPARE(assets.DataSet()->RecNo(), 1);
+    QCOMPARE(CurrentRow(assets), before);
+    QCOMPARE(Count(QStringLiteral("select count(*) from assets")), 2);
+    QCOMPARE(Count(QStringLiteral("select count(*) from repair where AssetId=1")), 1);
+    QCOMPARE(Count(QStringLiteral("select count(*) from modification where AssetId=1")), 1);
+
+    // once the other session has gone the same delete goes through
+    assets.Delete();
+    QCOMPARE(scripted->Messages.size(), 1);
+    QCOMPARE(assets.DataSet()->RecordCount(), 1);
+    QCOMPARE(assets.NameFld()->AsString(), QStringLiteral("留下"));
+    QCOMPARE(Count(QStringLiteral("select count(*) from assets")), 1);
+    QCOMPARE(Count(QStringLiteral("select count(*) from repair")), 0);
+}
+
+void TestAssetSet::writeToAGoneAssetChangesNothing_data()
+{
+    QTest::addColumn<int>("write");
+    QTest::newRow("save of an edit") << int(writeSave);
+    QTest::newRow("quantity") << int(writeQty);
+    QTest::newRow("reduction") << int(writeReduce);
+    QTest::newRow("cascading delete") << int(writeDelete);
+}
+
+void TestAssetSet::writeToAGoneAssetChangesNothing()
+{
+    QFETCH(int, write);
+    const QString gone = QStringLiteral("该资产已不存在,可能已被其他用户删除.");
+    TScriptedScope scripted;
+    TTestDatabase fixture;
+    QVERIFY(fixture.IsValid());
+    TAssetsSet assets;
+    assets.OpenList(-1);
+    AppendAsset(assets, QStringLiteral("电脑"));
+    AppendAsset(assets, QStringLiteral("留下"));
+    fixture.Exec(QStringLiteral("insert into repair(Id, AssetId) values (1, 1)"));
+    assets.DataSet()->First();
+    const QStringList before = CurrentRow(assets);
+    // another session deletes the asset after this list was read
+    fixture.Exec(QStringLiteral("delete from assets where Id=1"));
+
+    TDataSet *ds = assets.DataSet();
+    std::optional<QString> raised;
+    try {
+        switch (write) {
+        case writeSave:
+            ds->Edit();
+            assets.NameFld()->SetAsString(QStringLiteral("改名"));
+            assets.Save();
+            break;
+        case writeQty:
+            assets.SetQty(9);
+            break;
+        case writeReduce:
+            // the reduction's own steps: edit, write, post; a failed write cancels the edit
+            ds->Edit();
+            assets.ReducedFld()->SetAsInteger(1);
+            assets.ReduceWayFld()->SetAsString(QStringLiteral("报废"));
+            try {
+                assets.SaveReduce();
+            } catch (...) {
+                ds->Cancel();
+                throw;
+            }
+            ds->Post();
+            break;
+        default:
+            assets.Delete();
+            break;
+        }
+    } catch (const ERowGone &error) {
+        raised = error.Message();
+    }
+    if (write == writeDelete) {
+        QVERIFY(!raised);
+        QCOMPARE(scripted->MessageTexts(), QStringList{QStringLiteral("\r\n") + gone + QStringLiteral("\t")});
+    } else {
+        QCOMPARE(raised.value_or(QStringLiteral("<nothing raised>")), gone);
+        QVERIFY(scripted->Messages.isEmpty());
+    }
+    QCOMPARE(ds->State(), TDataSetState::Browse);
+    QCOMPARE(ds->RecordCount(), 2);
+    QCOMPARE(ds->RecNo(), 1);
+    QCOMPARE(CurrentRow(assets), before);
+    // nothing came back and nothing else changed
+    QCOMPARE(TTestDatabase::Rows(QStringLiteral("select Id, Name, Qty, Reduced from assets")),
+             QStringList{QStringLiteral("2 留下  0")});
+    QCOMPARE(Count(QStringLiteral("select count(*) from repair")), 1);
 }
 
 void TestAssetSet::endDate_data()

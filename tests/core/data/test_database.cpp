@@ -6,6 +6,7 @@
 #include "scripted_interaction.h"
 #include "support/errors.h"
 
+#include <optional>
 #include <QTest>
 
 namespace {
@@ -38,6 +39,8 @@ private Q_SLOTS:
     void executeErrors();
     void parameterNotInStatement();
     void transactionRollsBack();
+    void oneRowWrites_data();
+    void oneRowWrites();
     void queryError();
     void declaredFieldMissing();
     void scratchRecordSet();
@@ -185,6 +188,74 @@ void TestDatabase::transactionRollsBack()
         transaction.Commit();
     }
     QCOMPARE(CountRows(QStringLiteral("select count(*) from repair")), 0);
+}
+
+void TestDatabase::oneRowWrites_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("insideTransaction");
+    QTest::addColumn<QString>("error");    // empty: the write succeeds
+    QTest::addColumn<QStringList>("rows"); // repair afterwards: Id AssetId Note
+
+    const QStringList untouched{QStringLiteral("1 7 a"), QStringLiteral("2 7 b"), QStringLiteral("3 8 c")};
+    const QString update = QStringLiteral("update repair set [Note]='x' where Id=:Key");
+    const QString updateByAsset = QStringLiteral("update repair set [Note]='x' where AssetId=:Key");
+    const QString remove = QStringLiteral("delete from repair where Id=:Key");
+    const QString removeByAsset = QStringLiteral("delete from repair where AssetId=:Key");
+    const QString gone = QStringLiteral("该记录已不存在,可能已被其他用户删除.");
+    const QString several = QStringLiteral("语句更改了 2 行记录, 应只更改 1 行, 已撤销.\r\n");
+
+    for (const bool inside : {false, true}) {
+        const char *const where = inside ? "in a transaction" : "alone";
+        QTest::addRow("update one, %s", where)
+            << update << 2 << inside << QString()
+            << QStringList{QStringLiteral("1 7 a"), QStringLiteral("2 7 x"), QStringLiteral("3 8 c")};
+        QTest::addRow("delete one, %s", where)
+            << remove << 3 << inside << QString()
+            << QStringList{QStringLiteral("1 7 a"), QStringLiteral("2 7 b")};
+        QTest::addRow("update of a gone row, %s", where) << update << 4 << inside << gone << untouched;
+        QTest::addRow("delete of a gone row, %s", where) << remove << 4 << inside << gone << untouched;
+        QTest::addRow("update of two rows, %s", where)
+            << updateByAsset << 7 << inside << several + updateByAsset << untouched;
+        QTest::addRow("delete of two rows, %s", where)
+            << removeByAsset << 7 << inside << several + removeByAsset << untouched;
+    }
+}
+
+void TestDatabase::oneRowWrites()
+{
+    QFETCH(QString, sql);
+    QFETCH(int, key);
+    QFETCH(bool, insideTransaction);
+    QFETCH(QString, error);
+    QFETCH(QStringList, rows);
+
+    TTestDatabase fixture;
+    QVERIFY(fixture.IsValid());
+    fixture.Exec(QStringLiteral("insert into repair(Id, AssetId, [Note]) values (1, 7, 'a'), (2, 7, 'b'), "
+                                "(3, 8, 'c')"));
+    QString raised;
+    bool gone = false;
+    try {
+        // the caller's transaction is rolled back by its guard when the error passes through
+        std::optional<TTransaction> transaction;
+        if (insideTransaction)
+            transaction.emplace(GlobalDatabase());
+        GlobalDatabase().ExecOneRow(sql, {DBParam(QStringLiteral("Key"), key)});
+        if (transaction)
+            transaction->Commit();
+    } catch (const ERowGone &e) {
+        raised = e.Message();
+        gone = true;
+    } catch (const EDatabaseError &e) {
+        raised = e.Message();
+    }
+    QCOMPARE(raised, error);
+    // only a row that is not there is "gone"; several rows are an error of another kind
+    QCOMPARE(gone, error.startsWith(QStringLiteral("该记录")));
+    QVERIFY(!GlobalDatabase().InTransaction());
+    QCOMPARE(TTestDatabase::Rows(QStringLiteral("select Id, AssetId, [Note] from repair order by Id")), rows);
 }
 
 void TestDatabase::queryError()

@@ -125,6 +125,7 @@ private Q_SLOTS:
     void editCancelledOrReadOnlySavesNothing();
     void refusedSaveReloadsAndAsksAgain_data();
     void refusedSaveReloadsAndAsksAgain();
+    void updateThatFindsNoRowAsksAgain();
 
 private:
     std::unique_ptr<TTestDatabase> m_db;
@@ -316,6 +317,24 @@ void TestCompany::refusedSaveReloadsAndAsksAgain()
     QCOMPARE(prompt.Executed, 2);
     QCOMPARE(company.CompanyName, typed.CompanyName);
     QCOMPARE(CompanyRows(), QStringList{Row(0, typed, int(expected.Updated))});
+}
+
+void TestCompany::updateThatFindsNoRowAsksAgain()
+{
+    TCompany company;
+    Sample(u"数据库里的名称"_s).SaveCompany();
+    company.LoadCompany();
+    // the update finds no row, as when another session deleted it after the check for it
+    m_db->Exec(u"create trigger vanish before update on Company begin select raise(ignore); end"_s);
+    const QStringList before = CompanyRows();
+    TScriptedScope scripted;
+    TFakeCompanyPrompt prompt;
+    prompt.Runs = {Ok(Sample(u"新名称有限公司"_s))};
+    QVERIFY(!company.EditCompany(prompt, false));
+    QCOMPARE(prompt.Executed, 2);
+    QCOMPARE(scripted->MessageTexts(), QStringList{u"\r\n公司信息已不存在,可能已被其他用户删除.\t"_s});
+    QCOMPARE(company.CompanyName, u"数据库里的名称"_s);
+    QCOMPARE(CompanyRows(), before);
 }
 
 QTEST_GUILESS_MAIN(TestCompany)

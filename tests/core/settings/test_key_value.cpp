@@ -44,6 +44,7 @@ private Q_SLOTS:
     void textStaysText_data();
     void textStaysText();
     void statementErrorReachesCaller();
+    void updateThatFindsNoRowFails();
     void globalInstance();
 };
 
@@ -208,6 +209,24 @@ void TestKeyValue::statementErrorReachesCaller()
     // the update of an existing row still works
     settings.SetValue(SettingKey::FeedbackPrompt, true);
     QVERIFY(settings.GetBool(SettingKey::FeedbackPrompt));
+}
+
+void TestKeyValue::updateThatFindsNoRowFails()
+{
+    TTestDatabase fixture;
+    QVERIFY(fixture.IsValid());
+    TKeyValue settings;
+    settings.SetValue(SettingKey::Str1Label, QStringLiteral("资产条码"));
+    // the update finds no row, as when another session deleted it after the check for it
+    fixture.Exec(
+        QStringLiteral("create trigger vanish before update on keyvalue begin select raise(ignore); end"));
+    try {
+        settings.SetValue(SettingKey::Str1Label, QStringLiteral("条码"));
+        QFAIL("an update that changed no row passed for stored");
+    } catch (const ERowGone &error) {
+        QCOMPARE(error.Message(), QStringLiteral("设置项 4 已不存在,可能已被其他用户删除."));
+    }
+    QCOMPARE(settings.GetText(SettingKey::Str1Label), QStringLiteral("资产条码"));
 }
 
 void TestKeyValue::globalInstance()

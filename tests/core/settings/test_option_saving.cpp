@@ -57,6 +57,7 @@ private Q_SLOTS:
     void saveStoresLabelsAndLists();
     void failingStatementStoresNothing_data();
     void failingStatementStoresNothing();
+    void listWithoutItsRowStoresNothing();
     void restartStartsProgramThenCloses();
     void restartThatCannotStartKeepsProgramRunning();
 
@@ -157,6 +158,21 @@ void TestOptionSaving::failingStatementStoresNothing()
     SaveOptionEdits(EditedLabels(), lists);
     QCOMPARE(TRovoOptions().UseDept(), QStringLiteral("财务部"));
     QCOMPARE(TKeyValue().GetText(9, QString()), EditedLabels().at(5));
+}
+
+void TestOptionSaving::listWithoutItsRowStoresNothing()
+{
+    // the last list has no row of its key: every label and the eight lists before it were written already
+    m_db->Exec(QStringLiteral("update options set [Key]=9 where [Key]=8"));
+    const QStringList before = SettingsRows();
+    const QStringList labelsBefore = CustomFieldLabels().Labels();
+    TRovoOptions lists;
+    lists.SetAssetName(QStringLiteral("电脑"));
+    lists.SetAssetUnit(QStringLiteral("台"));
+
+    QVERIFY_THROWS_EXCEPTION(ERowGone, SaveOptionEdits(EditedLabels(), lists));
+    QCOMPARE(SettingsRows(), before);
+    QCOMPARE(CustomFieldLabels().Labels(), labelsBefore);
 }
 
 void TestOptionSaving::restartStartsProgramThenCloses()

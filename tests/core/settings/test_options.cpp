@@ -103,7 +103,8 @@ private Q_SLOTS:
     void writeChangesOnlyWorkingCopy();
     void saveListsByPosition();
     void saveListsWritesEveryRow();
-    void saveListsByPositionNotKey();
+    void saveListsWithUnexpectedKeysFails_data();
+    void saveListsWithUnexpectedKeysFails();
     void missingRowRaises();
     void saveListsErrorReachesCaller();
     void entries_data();
@@ -233,22 +234,40 @@ void TestOptions::saveListsWritesEveryRow()
         QCOMPARE(StoredList(key), QStringLiteral("L%1").arg(key));
 }
 
-void TestOptions::saveListsByPositionNotKey()
+void TestOptions::saveListsWithUnexpectedKeysFails_data()
 {
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("missing"); // the first position without a row of that key
+    QTest::newRow("counted from 1") << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9} << 0;
+    QTest::newRow("gap before the last") << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 9} << 8;
+    QTest::newRow("gap after the first") << QList<int>{0, 2, 3, 4, 5, 6, 7, 8, 9} << 1;
+    QTest::newRow("counted from -1") << QList<int>{-1, 0, 1, 2, 3, 4, 5, 6, 7} << 8;
+}
+
+void TestOptions::saveListsWithUnexpectedKeysFails()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(int, missing);
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
-    // keys 1 … 9 instead of 0 … 8: the row at position i is written to [Key] i (the description's warning)
-    FillOptions(fixture, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+    FillOptions(fixture, keys);
     TRovoOptions options;
-    QCOMPARE(options.AssetName(), QStringLiteral("L1"));
-    QCOMPARE(options.UseDept(), QStringLiteral("L4"));
-    options.SetAssetName(QStringLiteral("X"));
-    options.SaveLists();
-    // position 0 ("X") went to [Key] 0, which does not exist; [Key] k received the list of position k
-    for (int key = 1; key <= 8; ++key)
-        QCOMPARE(StoredList(key), QStringLiteral("L%1").arg(key + 1));
-    QCOMPARE(StoredList(9), QStringLiteral("L9"));
-    QCOMPARE(StoredList(0), QStringLiteral("<no row>"));
+    QCOMPARE(options.AssetName(), QStringLiteral("L%1").arg(keys.first())); // read by position
+    for (int i = 0; i < TRovoOptions::ListCount; ++i)
+        Set(options, i, QStringLiteral("N%1").arg(i));
+    try {
+        options.SaveLists();
+        QFAIL("a list without its row passed for saved");
+    } catch (const ERowGone &error) {
+        QCOMPARE(error.Message(),
+                 QStringLiteral("下拉选择项目不存在: 表 options 中没有 [Key] 为 %1 的行").arg(missing));
+    }
+    // one statement per row, no transaction of its own: the positions before the missing one are written
+    // (the options dialog's transaction takes them back), none after it
+    for (const int key : std::as_const(keys))
+        QCOMPARE(StoredList(key),
+                 key >= 0 && key < missing ? QStringLiteral("N%1").arg(key) : QStringLiteral("L%1").arg(key));
+    QCOMPARE(StoredList(missing), QStringLiteral("<no row>"));
 }
 
 void TestOptions::missingRowRaises()

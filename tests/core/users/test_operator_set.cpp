@@ -61,7 +61,8 @@ private Q_SLOTS:
     void insertMirrors();
     void duplicateInsertLeavesCopy();
     void updateMirrors();
-    void updateUnknownOperator();
+    void writeOfAGoneOperator_data();
+    void writeOfAGoneOperator();
     void failingUpdateLeavesCopy();
     void deleteMirrors();
     void failingDeleteLeavesCopy();
@@ -155,16 +156,40 @@ void TestOperatorSet::updateMirrors()
     QCOMPARE(Stored(QStringLiteral("zhang")).at(1), QStringLiteral("p1"));
 }
 
-void TestOperatorSet::updateUnknownOperator()
+void TestOperatorSet::writeOfAGoneOperator_data()
 {
+    QTest::addColumn<QString>("loginId");
+    QTest::addColumn<bool>("update"); // otherwise delete
+    // deleted by another session after the working copy was read, or never there
+    QTest::newRow("update, deleted meanwhile") << QStringLiteral("li") << true;
+    QTest::newRow("delete, deleted meanwhile") << QStringLiteral("li") << false;
+    QTest::newRow("update, unknown") << QStringLiteral("nobody") << true;
+    QTest::newRow("delete, unknown") << QStringLiteral("nobody") << false;
+}
+
+void TestOperatorSet::writeOfAGoneOperator()
+{
+    QFETCH(QString, loginId);
+    QFETCH(bool, update);
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
     AddOperators(fixture);
     TOperatorSet set;
-    set.UpdateOperator(QStringLiteral("nobody"), QStringLiteral("x"), QString(), QString(), QString(),
-                       QString());
+    const QStringList cachedBefore = Cached(set, loginId);
+    fixture.Exec(QStringLiteral("delete from operator where LoginId='li'"));
+    try {
+        if (update)
+            set.UpdateOperator(loginId, QStringLiteral("x"), QString(), QString(), QString(), QString());
+        else
+            set.DeleteOperator(loginId);
+        QFAIL("a write that found no operator passed for done");
+    } catch (const ERowGone &error) {
+        QCOMPARE(error.Message(), QStringLiteral("操作员 %1 已不存在,可能已被其他用户删除.").arg(loginId));
+    }
     QCOMPARE(CachedIds(set), (QStringList{QStringLiteral("zhang"), QStringLiteral("li")}));
-    QVERIFY(Stored(QStringLiteral("nobody")).isEmpty());
+    QCOMPARE(Cached(set, loginId), cachedBefore);
+    QVERIFY(Stored(loginId).isEmpty());
+    QCOMPARE(Stored(QStringLiteral("zhang")).at(1), QStringLiteral("p1"));
 }
 
 void TestOperatorSet::failingUpdateLeavesCopy()
@@ -198,8 +223,6 @@ void TestOperatorSet::deleteMirrors()
     TOperatorSet set;
     set.DeleteOperator(QStringLiteral("zhang"));
     QVERIFY(Stored(QStringLiteral("zhang")).isEmpty());
-    QCOMPARE(CachedIds(set), QStringList{QStringLiteral("li")});
-    set.DeleteOperator(QStringLiteral("nobody"));
     QCOMPARE(CachedIds(set), QStringList{QStringLiteral("li")});
     QVERIFY(!Stored(QStringLiteral("sa")).isEmpty());
 }
