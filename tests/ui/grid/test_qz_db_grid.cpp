@@ -518,6 +518,34 @@ private Q_SLOTS:
         QCOMPARE(bytes.count("<tr>"), 4);
     }
 
+    void deletedRowGivesWayToTheNext_data()
+    {
+        QTest::addColumn<int>("recNo");
+        QTest::addColumn<QString>("currentCode");
+
+        // rows 0101, 0103, 0102, 0201
+        QTest::newRow("first") << 1 << QStringLiteral("0103");
+        QTest::newRow("middle") << 2 << QStringLiteral("0102");
+        QTest::newRow("last") << 4 << QStringLiteral("0102");
+    }
+
+    void deletedRowGivesWayToTheNext()
+    {
+        QFETCH(int, recNo);
+        QFETCH(QString, currentCode);
+
+        TGridFixture f;
+        f.grid.setSelectionBehavior(QAbstractItemView::SelectRows);
+        f.assets.Add(QStringLiteral("0201"), QStringLiteral("桌子"), 300, 4);
+        f.assets.ds->SetRecNo(recNo);
+        QCOMPARE(f.grid.currentIndex().row(), recNo - 1);
+        f.assets.ds->Delete();
+        QCOMPARE(f.assets.ds->FieldByName(QStringLiteral("Code"))->AsString(), currentCode);
+        QCOMPARE(f.grid.currentIndex().row(), f.assets.ds->RecNo() - 1);
+        QCOMPARE(f.grid.selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(f.grid.selectionModel()->selectedRows().first().row(), f.assets.ds->RecNo() - 1);
+    }
+
     void arrowKeys()
     {
         TGridFixture f;
