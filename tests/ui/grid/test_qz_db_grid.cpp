@@ -295,6 +295,10 @@ private Q_SLOTS:
                  QStringList({QStringLiteral("排序"), QStringLiteral("-"), QStringLiteral("列选择"),
                               QStringLiteral("保存表格样式"), QStringLiteral("-"),
                               QStringLiteral("导出到Excel文档"), QStringLiteral("导出到Html网页文件")}));
+        // a separator shows no text (a menu would draw it as a title)
+        for (const QAction *action : f.grid.PopupMenuQz()->actions())
+            if (action->isSeparator())
+                QVERIFY2(action->text().isEmpty(), qPrintable(action->text()));
         // a window's own item goes on top; the menu item runs the command through the action wrapper
         AddMenuItem(f.grid.PopupMenuQz(), QStringLiteral("修改"), true);
         QCOMPARE(f.grid.PopupMenuQz()->actions().first()->text(), QStringLiteral("修改"));
