@@ -9,7 +9,7 @@ PACKAGES := cmake ninja-build g++ pkg-config \
 	qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-psql tdsodbc \
 	qt6-charts-dev libqt6opengl6-dev libgl-dev qt6-image-formats-plugins \
 	libsqlite3-dev libfreexl-dev libquazip1-qt6-dev libxlsxwriter-dev libbenchmark-dev \
-	fonts-noto-cjk
+	fonts-noto-cjk qt6-translations-l10n
 
 .PHONY: deps configure build run test bench clean
 

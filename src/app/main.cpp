@@ -9,6 +9,8 @@
 int main(int argc, char *argv[])
 {
     TApplication app(argc, argv);
+    if (!InstallQtTranslations())
+        std::fputs("未能载入 Qt 的中文翻译 (qtbase_zh_CN.qm)\n", stderr);
 
     QString error;
     if (!AppPaths::ApplyProfileArgument(QCoreApplication::arguments(), &error)) {

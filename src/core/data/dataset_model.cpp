@@ -1,5 +1,7 @@
 #include "dataset_model.h"
 
+#include <QScopedValueRollback>
+
 TDataSetModel::TDataSetModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 TDataSetModel::~TDataSetModel() = default;
@@ -38,6 +40,7 @@ void TDataSetModel::Connect()
 
 void TDataSetModel::Reset()
 {
+    const QScopedValueRollback announcing(m_announcing, true);
     beginResetModel();
     const bool open = m_dataSet && m_dataSet->Active();
     m_rows = open ? m_dataSet->RecordCount() : 0;
@@ -51,6 +54,7 @@ void TDataSetModel::OnRowInserted(int row)
         Reset(); // out of step with the data set: start over rather than guess
         return;
     }
+    const QScopedValueRollback announcing(m_announcing, true);
     // Until the views have been told, rows read as they were before the data set changed.
     m_insertedRow = row;
     beginInsertRows(QModelIndex(), row, row);
@@ -65,6 +69,7 @@ void TDataSetModel::OnRowRemoved(int row)
         Reset();
         return;
     }
+    const QScopedValueRollback announcing(m_announcing, true);
     m_removedRow = row;
     beginRemoveRows(QModelIndex(), row, row);
     m_removedRow = -1;
@@ -103,7 +108,7 @@ int TDataSetModel::CurrentRow() const
 
 void TDataSetModel::SetCurrentRow(int row)
 {
-    if (!m_dataSet || !m_dataSet->Active() || row < 0 || row >= m_dataSet->RecordCount())
+    if (m_announcing || !m_dataSet || !m_dataSet->Active() || row < 0 || row >= m_dataSet->RecordCount())
         return;
     if (row != CurrentRow())
         m_dataSet->SetRecNo(row + 1);

@@ -24,7 +24,9 @@ public:
 
     // The data set's current row (0-based), -1 when closed or empty.
     int CurrentRow() const;
-    // Moves the data set's cursor; a pending edit is posted and may throw.
+    // Moves the data set's cursor; a pending edit is posted and may throw. While the views hear of rows
+    // coming or going, the data set has already chosen its current row: a view moving its own current row
+    // then is not a choice of the user and leaves the cursor where it is.
     void SetCurrentRow(int row);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -53,4 +55,5 @@ private:
     int m_columns = 0;
     int m_insertedRow = -1; // while the views hear of an inserted or removed row
     int m_removedRow = -1;
+    bool m_announcing = false; // between the begin and the end of a change announced to the views
 };

@@ -9,8 +9,11 @@
 #include "support/action.h"
 #include "support/errors.h"
 
+#include <memory>
 #include <QAction>
+#include <QLibraryInfo>
 #include <QScreen>
+#include <QTranslator>
 
 bool TApplication::notify(QObject *receiver, QEvent *event)
 {
@@ -22,6 +25,17 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
         HandleError(error);
         return false;
     }
+}
+
+bool InstallQtTranslations()
+{
+    auto translator = std::make_unique<QTranslator>(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(translator.get()))
+        return false;
+    translator.release(); // the application owns it now
+    return true;
 }
 
 bool StartSession(TmainFrm &mainFrm)

@@ -19,6 +19,11 @@ public:
     bool notify(QObject *receiver, QEvent *event) override;
 };
 
+// Qt's own dialogs and menus (the file choosers, the text boxes' context menu) speak Chinese: loads Qt's
+// translations from Qt's translations folder and installs them in the application. False when they cannot
+// be loaded.
+bool InstallQtTranslations();
+
 // Asks for the login; cancelled, the main window closes through its close path and the result is false.
 // Otherwise builds the tools and output menus, shows the window maximised, then opens the company dialog
 // when the name is missing (for an operator who may edit it) and the daily tip when it is wanted.

@@ -128,6 +128,17 @@ void TmainFrm::BuildGrid()
     grid->SetSumFooter(QStringLiteral("EndValue"));
     connect(grid, &QAbstractItemView::doubleClicked, this,
             [this] { Command(QStringLiteral("mnuAccessories"))->trigger(); });
+    // The count follows the list whatever changed it: a refresh, the finder, an added or deleted asset.
+    QAbstractItemModel *list = grid->model();
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(list, signal, this, &TmainFrm::ShowRowCount);
+    connect(list, &QAbstractItemModel::modelReset, this, &TmainFrm::ShowRowCount);
+    ShowRowCount();
+}
+
+void TmainFrm::ShowRowCount()
+{
+    m_statusPanels[2]->setText(QStringLiteral("共 %1 条").arg(ui->DBGrid1->model()->rowCount()));
 }
 
 void TmainFrm::BuildBrowseTree()
@@ -437,7 +448,6 @@ void TmainFrm::RefreshList()
     }
     ApplyListFilter(*m_assets.Where(), filter);
     m_assets.OpenWhere();
-    m_statusPanels[2]->setText(QStringLiteral("共 %1 条").arg(m_assets.DataSet()->RecordCount()));
 }
 
 void TmainFrm::CompanyInfoClick()

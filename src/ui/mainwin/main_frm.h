@@ -49,6 +49,8 @@ private:
 
     void BuildStatusBar();
     void BuildGrid();
+    // Status panel 2: "共 %d 条" with the number of rows the list shows.
+    void ShowRowCount();
     void BuildBrowseTree();
     void BuildMenus();
     void BuildToolBar();

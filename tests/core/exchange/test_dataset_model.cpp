@@ -4,6 +4,7 @@
 #include "data/dataset_model.h"
 
 #include <QAbstractItemModelTester>
+#include <QItemSelectionModel>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -81,6 +82,51 @@ private Q_SLOTS:
         QCOMPARE(spy.last().first().toInt(), 1);
         model.SetCurrentRow(7); // out of range: stays
         QCOMPARE(model.CurrentRow(), 1);
+    }
+
+    void removedRowLeavesTheDataSetsChoice_data()
+    {
+        QTest::addColumn<int>("recNo");
+        QTest::addColumn<bool>("insertFirst");
+        QTest::addColumn<QString>("currentCode");
+
+        // Four rows 0101, 0103, 0102, 0201: the row after the deleted one, the one before for the last.
+        QTest::newRow("first deleted") << 1 << false << QStringLiteral("0103");
+        QTest::newRow("middle deleted") << 2 << false << QStringLiteral("0102");
+        QTest::newRow("last deleted") << 4 << false << QStringLiteral("0102");
+        QTest::newRow("insert cancelled on the first") << 1 << true << QStringLiteral("0101");
+        QTest::newRow("insert cancelled in the middle") << 3 << true << QStringLiteral("0102");
+    }
+
+    void removedRowLeavesTheDataSetsChoice()
+    {
+        QFETCH(int, recNo);
+        QFETCH(bool, insertFirst);
+        QFETCH(QString, currentCode);
+
+        TAssetTableFixture fixture;
+        fixture.Fill();
+        fixture.Add(QStringLiteral("0201"), QStringLiteral("桌子"), 300, 4);
+        TDataSetModel model;
+        model.SetDataSet(fixture.ds);
+        // A view: its current row follows the data set, and a row the user picks moves the data set. Qt
+        // moves the view's current row by itself when that row goes away.
+        QItemSelectionModel view(&model);
+        QObject::connect(&model, &TDataSetModel::CurrentRowChanged, &view, [&](int row) {
+            view.setCurrentIndex(model.index(row, 0), QItemSelectionModel::NoUpdate);
+        });
+        QObject::connect(&view, &QItemSelectionModel::currentRowChanged, &model,
+                         [&](const QModelIndex &current) { model.SetCurrentRow(current.row()); });
+        view.setCurrentIndex(model.index(recNo - 1, 0), QItemSelectionModel::NoUpdate);
+        QCOMPARE(fixture.ds->RecNo(), recNo);
+        if (insertFirst) {
+            fixture.ds->Insert();
+            fixture.ds->Cancel();
+        } else {
+            fixture.ds->Delete();
+        }
+        QCOMPARE(fixture.ds->FieldByName(QStringLiteral("Code"))->AsString(), currentCode);
+        QCOMPARE(view.currentIndex().row(), model.CurrentRow());
     }
 
     void letsGoOfDestroyedDataSet()

@@ -295,6 +295,10 @@ private Q_SLOTS:
                  QStringList({QStringLiteral("排序"), QStringLiteral("-"), QStringLiteral("列选择"),
                               QStringLiteral("保存表格样式"), QStringLiteral("-"),
                               QStringLiteral("导出到Excel文档"), QStringLiteral("导出到Html网页文件")}));
+        // a separator shows no text (a menu would draw it as a title)
+        for (const QAction *action : f.grid.PopupMenuQz()->actions())
+            if (action->isSeparator())
+                QVERIFY2(action->text().isEmpty(), qPrintable(action->text()));
         // a window's own item goes on top; the menu item runs the command through the action wrapper
         AddMenuItem(f.grid.PopupMenuQz(), QStringLiteral("修改"), true);
         QCOMPARE(f.grid.PopupMenuQz()->actions().first()->text(), QStringLiteral("修改"));
@@ -516,6 +520,34 @@ private Q_SLOTS:
         const QByteArray bytes = file.readAll();
         QVERIFY(bytes.contains("&lt;A4&gt;&nbsp;</td>\r\n"));
         QCOMPARE(bytes.count("<tr>"), 4);
+    }
+
+    void deletedRowGivesWayToTheNext_data()
+    {
+        QTest::addColumn<int>("recNo");
+        QTest::addColumn<QString>("currentCode");
+
+        // rows 0101, 0103, 0102, 0201
+        QTest::newRow("first") << 1 << QStringLiteral("0103");
+        QTest::newRow("middle") << 2 << QStringLiteral("0102");
+        QTest::newRow("last") << 4 << QStringLiteral("0102");
+    }
+
+    void deletedRowGivesWayToTheNext()
+    {
+        QFETCH(int, recNo);
+        QFETCH(QString, currentCode);
+
+        TGridFixture f;
+        f.grid.setSelectionBehavior(QAbstractItemView::SelectRows);
+        f.assets.Add(QStringLiteral("0201"), QStringLiteral("桌子"), 300, 4);
+        f.assets.ds->SetRecNo(recNo);
+        QCOMPARE(f.grid.currentIndex().row(), recNo - 1);
+        f.assets.ds->Delete();
+        QCOMPARE(f.assets.ds->FieldByName(QStringLiteral("Code"))->AsString(), currentCode);
+        QCOMPARE(f.grid.currentIndex().row(), f.assets.ds->RecNo() - 1);
+        QCOMPARE(f.grid.selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(f.grid.selectionModel()->selectedRows().first().row(), f.assets.ds->RecNo() - 1);
     }
 
     void arrowKeys()

@@ -1,12 +1,14 @@
 // The main window driven as a clerk would: the first list, the browse tree and quick filters, the finder on
 // the conditions in force, the rights in front of every command, the login and the start of a session with
-// its prompts, the menus built from the database, and the close path.
+// its prompts, the menus built from the database, every path to a command (menu, shortcut, tool button, grid
+// pop-up) with what its handler did, the list count, and the close path.
 #include "app/app_init.h"
 #include "app/application.h"
 #include "app/startup.h"
 #include "assets/asset_set.h"
 #include "data/database.h"
 #include "form_driving.h"
+#include "forms/popup_menu.h"
 #include "grid/qz_db_grid.h"
 #include "mainwin/main_frm.h"
 #include "scripted_interaction.h"
@@ -19,14 +21,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
@@ -54,6 +59,16 @@ QStringList ListedCodes()
     for (ds->First(); !ds->Eof(); ds->Next())
         codes << AssetManager().CodeFld()->AsString();
     return codes;
+}
+
+// The listed codes and the current one, the cursor left where it was.
+QString ListState()
+{
+    TDataSet *ds = AssetManager().DataSet();
+    const int recNo = ds->RecNo();
+    const QStringList codes = ListedCodes();
+    ds->SetRecNo(recNo);
+    return u"list %1 current %2"_s.arg(codes.join(u','), AssetManager().CodeFld()->AsString());
 }
 
 QTreeWidgetItem *Node(TmainFrm &frm, const QString &category, const QString &leaf = QString())
@@ -143,6 +158,9 @@ private Q_SLOTS:
     void menusFromTheDatabase();
     void statusPanelsKeepTheirWidths();
     void gridPopupMenuStartsTheAssetCommands();
+    void commandPaths_data();
+    void commandPaths();
+    void countFollowsTheList();
     void listLayoutIsSavedAndComesBack();
 };
 
@@ -317,8 +335,7 @@ void TestMainFrm::finderKeepsTheConditionsInForce()
     });
     frm.Command(u"mnuFind"_s)->trigger();
     QCOMPARE(ListedCodes().size(), 6);
-    // a finder search leaves the count of the last refresh
-    QCOMPARE(frm.StatusText(2), u"共 1 条"_s);
+    QCOMPARE(frm.StatusText(2), u"共 6 条"_s);
 
     // cancelling lists nothing new
     session.scripted->DialogScripts.enqueue(Cancel);
@@ -575,12 +592,265 @@ void TestMainFrm::gridPopupMenuStartsTheAssetCommands()
         top << (action->isSeparator() ? u"-"_s : action->text());
     QCOMPARE(top, (QStringList{u"增加"_s, u"复制增加"_s, u"修改"_s, u"删除"_s, u"-"_s, u"变更"_s, u"维修"_s,
                                u"附属设备及图片"_s, u"减少"_s, u"-"_s}));
+    // a separator shows no text (a menu would draw it as a title)
+    for (QAction *action : popup->actions())
+        if (action->isSeparator())
+            QVERIFY2(action->text().isEmpty(), qPrintable(action->text()));
 
     // "删除" from the pop-up asks first; cancelled, nothing goes
     session.scripted->MessageAnswers.enqueue(TMsgButton::Cancel);
     popup->actions().at(3)->trigger();
     QCOMPARE(session.scripted->Messages.size(), 1);
     QCOMPARE(TTestDatabase::Rows(u"select count(*) from assets"_s), QStringList{u"6"_s});
+}
+
+void TestMainFrm::commandPaths_data()
+{
+    QTest::addColumn<QString>("path");   // menu, key, button, popup or double-click
+    QTest::addColumn<QString>("target"); // the command's object name, the key sequence, the pop-up caption
+    QTest::addColumn<QStringList>("effects");
+
+    // The list is A01, A03, A02, A06 with A03 current. Dialogs are cancelled, questions answered with OK.
+    const QString afterDelete = u"list A01,A02,A06 current A02"_s;
+    auto notProvided = [](const QString &what) {
+        return QStringList{u"message “%1”功能尚未提供."_s.arg(what)};
+    };
+    const QStringList add{u"dialog AssetEditorFrm 资产增加 code="_s};
+    const QStringList copyAdd{u"dialog AssetEditorFrm 复制增加 code=A03"_s};
+    const QStringList modify{u"dialog AssetEditorFrm 修改 code=A03"_s};
+    const QStringList remove{u"message 您确定要删除 该资产的档案资料 吗?"_s, afterDelete};
+    const QStringList find{u"dialog FinderFrm"_s};
+    const QStringList helpMain{u"open main.htm"_s};
+
+    // 文件
+    QTest::newRow("menu 公司信息") << u"menu"_s << u"mnuCompanyInfo"_s
+                                   << QStringList{u"dialog CompanyInfoFrm"_s};
+    QTest::newRow("menu 操作员及权限") << u"menu"_s << u"mnuOperators"_s << notProvided(u"操作员及权限"_s);
+    QTest::newRow("menu 选项") << u"menu"_s << u"mnuOptions"_s << QStringList{u"dialog OptionEditorFrm"_s};
+    QTest::newRow("menu 初始化数据") << u"menu"_s << u"mnuInitData"_s << notProvided(u"初始化数据"_s);
+    QTest::newRow("menu 自动备份与恢复")
+        << u"menu"_s << u"mnuAutoBackup"_s << notProvided(u"自动备份与恢复"_s);
+    QTest::newRow("menu 重新登陆") << u"menu"_s << u"mnuRelogin"_s << QStringList{u"dialog LoginFrm"_s};
+    QTest::newRow("menu 更改我的密码")
+        << u"menu"_s << u"mnuChangePassword"_s << QStringList{u"dialog PasswordChangerFrm"_s};
+    QTest::newRow("menu 退出系统") << u"menu"_s << u"mnuExit"_s << QStringList{u"window closed"_s};
+    // 资产
+    QTest::newRow("menu 增加") << u"menu"_s << u"mnuAdd"_s << add;
+    QTest::newRow("menu 复制增加") << u"menu"_s << u"mnuCopyAdd"_s << copyAdd;
+    QTest::newRow("menu 从 Excel 批量导入")
+        << u"menu"_s << u"mnuImportExcel"_s << notProvided(u"从 Excel 批量导入"_s);
+    QTest::newRow("menu 修改") << u"menu"_s << u"mnuModify"_s << modify;
+    QTest::newRow("menu 删除") << u"menu"_s << u"mnuDelete"_s << remove;
+    QTest::newRow("menu 附属设备及图片")
+        << u"menu"_s << u"mnuAccessories"_s << notProvided(u"附属设备及图片"_s);
+    QTest::newRow("menu 变更") << u"menu"_s << u"mnuChange"_s << notProvided(u"变更"_s);
+    QTest::newRow("menu 维修") << u"menu"_s << u"mnuRepair"_s << notProvided(u"维修"_s);
+    QTest::newRow("menu 减少") << u"menu"_s << u"mnuReduce"_s << notProvided(u"减少"_s);
+    QTest::newRow("menu 盘点") << u"menu"_s << u"mnuStocktakeCollector"_s
+                               << notProvided(u"通过数据采集器盘点"_s);
+    QTest::newRow("menu 折旧表") << u"menu"_s << u"mnuDepreciation"_s << notProvided(u"折旧表"_s);
+    QTest::newRow("menu 查找") << u"menu"_s << u"mnuFind"_s << find;
+    // 视图
+    QTest::newRow("menu 分类列表") << u"menu"_s << u"mnuShowTree"_s << QStringList{u"tree hidden"_s};
+    QTest::newRow("menu 状态栏") << u"menu"_s << u"mnuShowStatusBar"_s << QStringList{u"status bar hidden"_s};
+    QTest::newRow("menu 排序") << u"menu"_s << u"mnuSort"_s << QStringList{u"dialog SortFrm"_s};
+    QTest::newRow("menu 栏目选择") << u"menu"_s << u"mnuPickColumns"_s
+                                   << QStringList{u"dialog ehVisibleFrm"_s};
+    QTest::newRow("menu 保存当前列表样式")
+        << u"menu"_s << u"mnuSaveLayout"_s << QStringList{u"message 列样式保存成功."_s};
+    // 输出, 报表, 工具
+    QTest::newRow("menu 导出") << u"menu"_s << u"mnuExport"_s << notProvided(u"导出"_s);
+    QTest::newRow("menu 报表设计") << u"menu"_s << u"mnuReportDesign"_s << notProvided(u"报表设计"_s);
+    QTest::newRow("menu 资产构成分析表")
+        << u"menu"_s << u"mnuComposition"_s << notProvided(u"资产构成分析表"_s);
+    QTest::newRow("menu 资产维修报表") << u"menu"_s << u"mnuRepairReport"_s << notProvided(u"资产维修报表"_s);
+    QTest::newRow("menu 资产变更报表") << u"menu"_s << u"mnuChangeReport"_s << notProvided(u"资产变更报表"_s);
+    QTest::newRow("menu 记事本") << u"menu"_s << u"mnuNotepad"_s << notProvided(u"记事本"_s);
+    QTest::newRow("menu 计算器") << u"menu"_s << u"mnuCalculator"_s << notProvided(u"计算器"_s);
+    QTest::newRow("menu 配置工具") << u"menu"_s << u"mnuToolsConfig"_s << notProvided(u"配置工具"_s);
+    // entries built from the database: a menu's object name, then the entry's caption
+    QTest::newRow("menu 工具 link") << u"menu"_s << u"mnuTools/单位网站"_s << notProvided(u"运行链接"_s);
+    QTest::newRow("menu 输出 template") << u"menu"_s << u"mnuOutput/资产卡片"_s << notProvided(u"报表预览"_s);
+    QTest::newRow("打印 drop-down template")
+        << u"menu"_s << u"PopupMenu2/资产卡片"_s << notProvided(u"报表预览"_s);
+    // 帮助
+    QTest::newRow("menu 帮助文件") << u"menu"_s << u"mnuHelpFile"_s << helpMain;
+    QTest::newRow("menu 每日一贴") << u"menu"_s << u"mnuDailyTip"_s << notProvided(u"每日一贴"_s);
+    QTest::newRow("menu 常见问题") << u"menu"_s << u"mnuFaq"_s << QStringList{u"open faq.htm"_s};
+    QTest::newRow("menu 自述文件") << u"menu"_s << u"mnuReadme"_s << notProvided(u"自述文件"_s);
+    QTest::newRow("menu 最新功能") << u"menu"_s << u"mnuWhatsNew"_s << notProvided(u"最新功能"_s);
+    QTest::newRow("menu 浏览作者的网站") << u"menu"_s << u"mnuWebSite"_s << notProvided(u"浏览作者的网站"_s);
+    QTest::newRow("menu 给作者发电子邮件") << u"menu"_s << u"mnuMail"_s << notProvided(u"给作者发电子邮件"_s);
+    QTest::newRow("menu 在线反馈") << u"menu"_s << u"mnuFeedback"_s << notProvided(u"在线反馈"_s);
+    QTest::newRow("menu 关于") << u"menu"_s << u"mnuAbout"_s << notProvided(u"关于"_s);
+
+    // shortcuts, pressed in the grid
+    QTest::newRow("key Ins") << u"key"_s << u"Ins"_s << add;
+    QTest::newRow("key Ctrl+E") << u"key"_s << u"Ctrl+E"_s << modify;
+    QTest::newRow("key Ctrl+F1") << u"key"_s << u"Ctrl+F1"_s << helpMain;
+    QTest::newRow("key F1") << u"key"_s << u"F1"_s << helpMain;
+
+    // tool buttons, clicked
+    QTest::newRow("button 帮助") << u"button"_s << u"tbtnHelp"_s << helpMain;
+    QTest::newRow("button 增加") << u"button"_s << u"tbtnAdd"_s << add;
+    QTest::newRow("button 减少") << u"button"_s << u"tbtnReduce"_s << notProvided(u"减少"_s);
+    QTest::newRow("button 变更") << u"button"_s << u"tbtnChange"_s << notProvided(u"变更"_s);
+    QTest::newRow("button 维修") << u"button"_s << u"tbtnRepair"_s << notProvided(u"维修"_s);
+    QTest::newRow("button 折旧") << u"button"_s << u"tbtnDepreciation"_s << notProvided(u"折旧表"_s);
+    QTest::newRow("button 查找") << u"button"_s << u"tbtnFind"_s << find;
+    QTest::newRow("button 导出") << u"button"_s << u"tbtnExport"_s << notProvided(u"导出"_s);
+    QTest::newRow("button 退出系统") << u"button"_s << u"tbtnExit"_s << QStringList{u"window closed"_s};
+
+    // the grid's pop-up menu: the asset commands, then the grid's own
+    QTest::newRow("popup 增加") << u"popup"_s << u"增加"_s << add;
+    QTest::newRow("popup 复制增加") << u"popup"_s << u"复制增加"_s << copyAdd;
+    QTest::newRow("popup 修改") << u"popup"_s << u"修改"_s << modify;
+    QTest::newRow("popup 删除") << u"popup"_s << u"删除"_s << remove;
+    QTest::newRow("popup 变更") << u"popup"_s << u"变更"_s << notProvided(u"变更"_s);
+    QTest::newRow("popup 维修") << u"popup"_s << u"维修"_s << notProvided(u"维修"_s);
+    QTest::newRow("popup 附属设备及图片")
+        << u"popup"_s << u"附属设备及图片"_s << notProvided(u"附属设备及图片"_s);
+    QTest::newRow("popup 减少") << u"popup"_s << u"减少"_s << notProvided(u"减少"_s);
+    QTest::newRow("popup 排序") << u"popup"_s << u"排序"_s << QStringList{u"dialog SortFrm"_s};
+    QTest::newRow("popup 列选择") << u"popup"_s << u"列选择"_s << QStringList{u"dialog ehVisibleFrm"_s};
+    QTest::newRow("popup 保存表格样式")
+        << u"popup"_s << u"保存表格样式"_s << QStringList{u"message 列样式保存成功."_s};
+    QTest::newRow("popup 导出到Excel文档")
+        << u"popup"_s << u"导出到Excel文档"_s << QStringList{u"open *.xlsx"_s};
+    QTest::newRow("popup 导出到Html网页文件")
+        << u"popup"_s << u"导出到Html网页文件"_s
+        << QStringList{u"message 导出成功,是否现在就打开?"_s, u"open assets.html"_s};
+
+    // a double click on a row
+    QTest::newRow("double-click") << u"double-click"_s << QString() << notProvided(u"附属设备及图片"_s);
+}
+
+void TestMainFrm::commandPaths()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, target);
+    QFETCH(QStringList, effects);
+
+    TSession session;
+    session.db.Exec(u"insert into link(GroupId,Title,lpFile,lpParameters,[Note]) values "
+                    "(0,'单位网站','IEXPLORE.EXE','http://example.com','')"_s);
+    session.db.Exec(u"insert into report(Id,GrpId,Title) values (1,1,'资产卡片')"_s);
+    QTemporaryDir dir;
+    TmainFrm frm(AssetManager());
+    frm.LoadMenus();
+    QVERIFY(ShowActive(&frm));
+    auto *grid = frm.findChild<TqzDBGrid *>(u"DBGrid1"_s);
+    QVERIFY(grid);
+    grid->setFocus();
+    AssetManager().DataSet()->SetRecNo(2);
+    const QString listBefore = ListState();
+    QCOMPARE(listBefore, u"list A01,A03,A02,A06 current A03"_s);
+
+    // Every dialog says what it is (the asset editor also its caption and the code it shows) and is
+    // cancelled.
+    QStringList shown;
+    for (int i = 0; i < 3; ++i)
+        session.scripted->DialogScripts.enqueue([&shown](QWidget *dialog) {
+            QString text = u"dialog "_s + dialog->objectName();
+            if (auto *code = dialog->findChild<QLineEdit *>(u"edtCode1"_s);
+                code && dialog->objectName() == u"AssetEditorFrm"_s)
+                text += u" %1 code=%2"_s.arg(dialog->windowTitle(), code->text());
+            shown << text;
+            return int(QDialog::Rejected);
+        });
+    session.scripted->MessageAnswers.enqueue(TMsgButton::Ok);
+    session.scripted->FileAnswers.enqueue(dir.filePath(u"assets"_s));
+
+    if (path == u"menu"_s && target.contains(u'/')) {
+        QMenu *menu = frm.findChild<QMenu *>(target.section(u'/', 0, 0));
+        QVERIFY2(menu, qPrintable(target));
+        QAction *entry = nullptr;
+        for (QAction *action : menu->actions())
+            if (action->text() == target.section(u'/', 1))
+                entry = action;
+        QVERIFY2(entry, qPrintable(target));
+        entry->trigger();
+    } else if (path == u"menu"_s) {
+        QAction *command = frm.Command(target);
+        QVERIFY2(command, qPrintable(target));
+        command->trigger();
+    } else if (path == u"key"_s) {
+        QTest::keySequence(grid, QKeySequence(target));
+    } else if (path == u"button"_s) {
+        auto *bar = frm.findChild<QToolBar *>(u"ToolBar1"_s);
+        QAction *action = frm.findChild<QAction *>(target);
+        QVERIFY2(action, qPrintable(target));
+        auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action));
+        QVERIFY2(button, qPrintable(target));
+        QTest::mouseClick(button, Qt::LeftButton);
+    } else if (path == u"popup"_s) {
+        QAction *entry = nullptr;
+        for (QAction *action : grid->PopupMenuQz()->actions())
+            if (action->text() == target)
+                entry = action;
+        QVERIFY2(entry, qPrintable(target));
+        entry->trigger();
+    } else {
+        const QModelIndex cell = grid->model()->index(1, grid->DataSource()->ColumnOf(u"Name"_s));
+        // a double click as the window system delivers it: a click, then the second press
+        const QPoint centre = grid->visualRect(cell).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, centre);
+    }
+
+    QStringList happened = shown;
+    for (const TMessageRequest &message : std::as_const(session.scripted->Messages))
+        happened << u"message "_s + message.Text.trimmed();
+    for (const QString &document : std::as_const(session.scripted->OpenedDocuments)) {
+        const QFileInfo file(document);
+        happened << u"open "_s + (file.fileName().startsWith(u"lanshi-"_s) ? u"*."_s + file.suffix()
+                                                                           : file.fileName());
+    }
+    if (!frm.isVisible()) {
+        happened << u"window closed"_s;
+    } else {
+        if (frm.findChild<QTreeWidget *>(u"TreeView1"_s)->isHidden())
+            happened << u"tree hidden"_s;
+        if (frm.findChild<QStatusBar *>(u"StatusBar1"_s)->isHidden())
+            happened << u"status bar hidden"_s;
+        if (const QString listAfter = ListState(); listAfter != listBefore)
+            happened << listAfter;
+    }
+    QCOMPARE(happened, effects);
+}
+
+void TestMainFrm::countFollowsTheList()
+{
+    TSession session;
+    TmainFrm frm(AssetManager());
+    QCOMPARE(frm.StatusText(2), u"共 4 条"_s);
+
+    // a copied asset saved
+    session.scripted->DialogScripts.enqueue([](QWidget *dialog) {
+        dialog->findChild<QPushButton *>(u"OkBtn1"_s)->click();
+        return static_cast<QDialog *>(dialog)->result();
+    });
+    frm.Command(u"mnuCopyAdd"_s)->trigger();
+    QCOMPARE(TTestDatabase::Rows(u"select count(*) from assets"_s), QStringList{u"7"_s});
+    QCOMPARE(frm.StatusText(2), u"共 5 条"_s);
+
+    // an added asset cancelled leaves the count
+    session.scripted->DialogScripts.enqueue(Cancel);
+    frm.Command(u"mnuAdd"_s)->trigger();
+    QCOMPARE(frm.StatusText(2), u"共 5 条"_s);
+
+    // a deleted one
+    session.scripted->MessageAnswers.enqueue(TMsgButton::Ok);
+    frm.Command(u"mnuDelete"_s)->trigger();
+    QCOMPARE(frm.StatusText(2), u"共 4 条"_s);
+
+    // the finder's list
+    session.scripted->DialogScripts.enqueue([](QWidget *dialog) {
+        dialog->findChild<QPushButton *>(u"ResetBtn1"_s)->click();
+        return int(QDialog::Accepted);
+    });
+    frm.Command(u"mnuFind"_s)->trigger();
+    QCOMPARE(frm.StatusText(2), u"共 6 条"_s);
 }
 
 void TestMainFrm::listLayoutIsSavedAndComesBack()
