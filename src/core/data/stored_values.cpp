@@ -82,7 +82,9 @@ QVariant ReadStoredValue(const TRowReader &rows, int column, const TField &field
     } catch (const EConvertError &error) {
         TUnreadableValue value;
         value.Table = rows.TableName(column);
-        value.Id = idColumn >= 0 ? rows.Value(idColumn).toString() : QString();
+        // In a joined result the Id may belong to another table's row; then it says nothing here.
+        if (idColumn >= 0 && rows.TableName(idColumn) == value.Table)
+            value.Id = rows.Value(idColumn).toString();
         value.Column = rows.ColumnName(column);
         value.Value = stored.toString();
         value.Reason = error.Message();

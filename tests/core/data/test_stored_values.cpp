@@ -37,6 +37,10 @@ void TestStoredValues::listNamesTheBadValue_data()
     QTest::newRow("text in a whole number")
         << u"insert into assets(Id, Qty) values (3, '2个')"_s << u"select * from assets"_s << false
         << u"表 assets 中 Id 为 3 的记录, 字段 Qty: \"2个\" 不是有效的整数."_s;
+    QTest::newRow("the Id of another table")
+        << u"insert into assets(Id, MethodId, Date3) values (9, 1, '2024-13-01')"_s
+        << u"select m.Id, a.Date3 from method m join assets a on a.MethodId=m.Id"_s << false
+        << u"表 assets 的字段 Date3: \"2024-13-01\" 不是有效的日期."_s;
     QTest::newRow("a result without the Id")
         << u"insert into assets(Id, Date2) values (5, 'gestern')"_s << u"select Name, Date2 from assets"_s
         << false << u"表 assets 的字段 Date2: \"gestern\" 不是有效的日期."_s;
