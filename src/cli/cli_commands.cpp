@@ -3,9 +3,13 @@
 #include "app/db_configer.h"
 #include "assets/asset_set.h"
 #include "data/schema.h"
+#include "data/stored_values.h"
 #include "depreciation/depreciation_tables.h"
+#include "settings/custom_labels.h"
 #include "support/app_paths.h"
 #include "support/errors.h"
+#include "users/login.h"
+#include "users/operator.h"
 
 #include <cstdio>
 #include <QDir>
@@ -29,24 +33,45 @@ Usage:
   lanshi-cli depreciation --year Y [--month M] [--kind K] [--dept D]
                                the monthly depreciation table as CSV, or with no month the
                                yearly table month by month; K is a class prefix, D part of a
-                               department name
+                               department name; the tables are computed, so there is no --sql
+  lanshi-cli check             every stored value the program cannot read, as CSV with the
+                               columns 表,Id,字段,值,说明 (table, the row's Id or key, column,
+                               the value as stored, why it cannot be read), then what SQLite's
+                               integrity check reports (in 说明 alone); the exit code is 1 when
+                               anything is found and 0 when the database is clean
   lanshi-cli --help            show this text
 
 Output is UTF-8 CSV with a header of column captions: amounts with two decimals, dates as
-yyyy-mm-dd, empty for no value. The exit code is 0 on success, 1 on a database error and 2 on
-a bad command line.
+yyyy-mm-dd, empty for no value; custom fields carry the captions set in the program. The exit
+code is 0 on success, 1 on a database error and 2 on a bad command line.
 
 Options for commands that open a database:
   --db FILE                    the SQLite database file to work on
   --profile DIR                the folder of cfg.ini and the default database
+  --user ID                    the operator a command that changes data works as; the password
+                               is read from the environment variable LANSHI_PASSWORD (empty when
+                               it is unset), and the operator needs the same right as the window
+                               that does the job. assets, depreciation and check only read and
+                               need no login; init-db makes a new file and needs none either.
 )";
 
-// Where the results go (standard output unless a test asks otherwise).
+// Where the results and the messages go (standard output and error unless a test asks otherwise).
 FILE *Out = stdout;
+FILE *Err = stderr;
+// The operator of --user: a command that changes data passes it to CliLogin with the right of the window
+// that does the same job before it changes anything.
+QString UserId;
 
 void PrintError(const QString &message)
 {
-    std::fprintf(stderr, "lanshi-cli: %s\n", qUtf8Printable(message));
+    std::fprintf(Err, "lanshi-cli: %s\n", qUtf8Printable(message));
+}
+
+// Writes text to the output whole: a NUL inside a stored text is written like any other character.
+void Write(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), Out);
 }
 
 // "--name value" pairs of a command line; false with a message when one has no value.
@@ -73,12 +98,26 @@ bool ParseOptions(const QStringList &arguments, QList<QPair<QString, QString>> &
 }
 
 // Connects the session to --db FILE, or to what the profile's cfg.ini names.
-bool ConnectDatabase(const QString &file)
+bool ConnectSession(const QString &file)
 {
     const QString connection =
         file.isEmpty() ? TDBConfiger().GetConnectionString()
                        : TDBConfiger::JetConnectionString(QString(), QFileInfo(file).absoluteFilePath());
     return GlobalDatabase().Connect(connection);
+}
+
+// Connects the session and loads the custom field captions, as the program does once connected.
+bool ConnectDatabase(const QString &file)
+{
+    if (!ConnectSession(file))
+        return false;
+    try {
+        LoadCustomFieldLabels();
+    } catch (const Exception &error) {
+        PrintError(error.Message());
+        return false;
+    }
+    return true;
 }
 
 QString CsvCell(const QString &text)
@@ -117,12 +156,12 @@ void WriteCsv(TDataSet &ds)
             header.append(CsvCell(ds.Field(i)->DisplayLabel()));
         }
     }
-    std::fprintf(Out, "%s\r\n", qUtf8Printable(header.join(QLatin1Char(','))));
+    Write(header.join(QLatin1Char(',')) + QStringLiteral("\r\n"));
     for (ds.First(); !ds.Eof(); ds.Next()) {
         QStringList cells;
         for (const TField *field : shown)
             cells.append(CsvCell(CsvValue(*field)));
-        std::fprintf(Out, "%s\r\n", qUtf8Printable(cells.join(QLatin1Char(','))));
+        Write(cells.join(QLatin1Char(',')) + QStringLiteral("\r\n"));
     }
 }
 
@@ -160,7 +199,7 @@ int Assets(const QStringList &arguments, const QString &dbFile)
             where->Field(i)->SetValue(conditions.DataSet()->Field(i)->Value());
         where->Post();
         if (flags.contains(QStringLiteral("sql"))) {
-            std::fprintf(Out, "%s\n", qUtf8Printable(assets.Where()->SqlText(GlobalDatabase())));
+            Write(assets.Where()->SqlText(GlobalDatabase()) + QLatin1Char('\n'));
             return 0;
         }
         assets.OpenWhere();
@@ -179,8 +218,13 @@ int Depreciation(const QStringList &arguments, const QString &dbFile)
 {
     QList<QPair<QString, QString>> options;
     QStringList flags;
-    if (!ParseOptions(arguments, options, flags) || !flags.isEmpty())
+    if (!ParseOptions(arguments, options, flags))
         return 2;
+    if (!flags.isEmpty()) {
+        PrintError(
+            QStringLiteral("depreciation 的表格由程序逐项计算, 没有可打印的SQL语句 (--sql 只用于 assets)"));
+        return 2;
+    }
     int year = 0, month = 0;
     QString kind, dept;
     for (const auto &[name, value] : options) {
@@ -240,15 +284,68 @@ int InitDb(const QStringList &arguments)
         PrintError(error.Message());
         return 1;
     }
-    std::fprintf(Out, "%s\n", qUtf8Printable(QDir::toNativeSeparators(path)));
+    Write(QDir::toNativeSeparators(path) + QLatin1Char('\n'));
     return 0;
+}
+
+int Check(const QStringList &arguments, const QString &dbFile)
+{
+    if (!arguments.isEmpty()) {
+        PrintError(QStringLiteral("check 没有参数: %1").arg(arguments.join(QLatin1Char(' '))));
+        return 2;
+    }
+    // Nothing but the connection is read first: the check must reach a database whose settings are damaged.
+    if (!ConnectSession(dbFile))
+        return 1;
+    QList<TUnreadableValue> found;
+    QStringList problems;
+    try {
+        found = FindUnreadableValues(GlobalDatabase());
+        problems = IntegrityProblems(GlobalDatabase());
+    } catch (const Exception &error) {
+        PrintError(error.Message());
+        return 1;
+    }
+    Write(QStringLiteral("表,Id,字段,值,说明\r\n"));
+    for (const TUnreadableValue &value : found) {
+        Write(QStringList{CsvCell(value.Table), CsvCell(value.Id), CsvCell(value.Column),
+                          CsvCell(value.Value), CsvCell(value.Reason)}
+                  .join(QLatin1Char(',')) +
+              QStringLiteral("\r\n"));
+    }
+    for (const QString &problem : problems)
+        Write(QStringLiteral(",,,,") + CsvCell(problem) + QStringLiteral("\r\n"));
+    return found.isEmpty() && problems.isEmpty() ? 0 : 1;
 }
 
 } // namespace
 
-int RunCli(const QStringList &arguments, FILE *out)
+int CliLogin(const QString &userId, int right)
 {
-    Out = out;
+    if (userId.isEmpty()) {
+        PrintError(QStringLiteral("修改数据的命令需要 --user 操作员"));
+        return 2;
+    }
+    try {
+        if (!TryLogin(userId, qEnvironmentVariable("LANSHI_PASSWORD"))) {
+            PrintError(
+                QStringLiteral("登录失败: 操作员 %1 不存在或密码不正确 (密码取自环境变量 LANSHI_PASSWORD)")
+                    .arg(userId));
+            return 1;
+        }
+        if (!CurrentOperator().CheckRight(right, false))
+            return 1; // the refusal was shown
+    } catch (const Exception &error) {
+        PrintError(error.Message());
+        return 1;
+    }
+    return 0;
+}
+
+namespace {
+
+int RunCommand(const QStringList &arguments)
+{
     QStringList rest = arguments;
     QString error;
     if (!AppPaths::ApplyProfileArgument(rest, &error)) {
@@ -259,7 +356,7 @@ int RunCli(const QStringList &arguments, FILE *out)
     if (profile >= 0)
         rest.remove(profile, 2);
     if (rest.isEmpty() || rest.first() == QLatin1String("--help") || rest.first() == QLatin1String("-h")) {
-        std::fputs(Usage, rest.isEmpty() ? stderr : Out);
+        std::fputs(Usage, rest.isEmpty() ? Err : Out);
         return rest.isEmpty() ? 2 : 0;
     }
     QString dbFile;
@@ -272,7 +369,21 @@ int RunCli(const QStringList &arguments, FILE *out)
         dbFile = rest.at(db + 1);
         rest.remove(db, 2);
         if (rest.isEmpty()) {
-            std::fputs(Usage, stderr);
+            std::fputs(Usage, Err);
+            return 2;
+        }
+    }
+    // Taken here for every command; only commands that change data log in with it.
+    const qsizetype user = rest.indexOf(QStringLiteral("--user"));
+    if (user >= 0) {
+        if (user + 1 >= rest.size()) {
+            PrintError(QStringLiteral("--user 需要一个操作员"));
+            return 2;
+        }
+        UserId = rest.at(user + 1);
+        rest.remove(user, 2);
+        if (rest.isEmpty()) {
+            std::fputs(Usage, Err);
             return 2;
         }
     }
@@ -283,6 +394,21 @@ int RunCli(const QStringList &arguments, FILE *out)
         return Assets(rest, dbFile);
     if (command == QLatin1String("depreciation"))
         return Depreciation(rest, dbFile);
+    if (command == QLatin1String("check"))
+        return Check(rest, dbFile);
     PrintError(QStringLiteral("未知的命令: %1 (lanshi-cli --help 列出所有命令)").arg(command));
     return 2;
+}
+
+} // namespace
+
+int RunCli(const QStringList &arguments, FILE *out, FILE *err)
+{
+    Out = out;
+    Err = err;
+    UserId.clear();
+    const int code = RunCommand(arguments);
+    Out = stdout;
+    Err = stderr;
+    return code;
 }

@@ -77,6 +77,22 @@ QStringList SplitLines(const QString &text)
     return lines;
 }
 
+// A value as a connection string carries it: as it is unless it holds ";" or a quote, which would end or
+// open it early, or begins or ends with a space, which the reader trims; then enclosed in double quotes, or
+// in single quotes when it holds only double ones, the enclosing quote doubled inside.
+QString ConnectionValue(const QString &value)
+{
+    const bool hasDouble = value.contains(QLatin1Char('"'));
+    const bool hasSingle = value.contains(QLatin1Char('\''));
+    const bool padded = !value.isEmpty() && (value.front().isSpace() || value.back().isSpace());
+    if (!hasDouble && !hasSingle && !padded && !value.contains(QLatin1Char(';')))
+        return value;
+    const QChar quote = hasDouble && !hasSingle ? QLatin1Char('\'') : QLatin1Char('"');
+    QString inner = value;
+    inner.replace(quote, QString(2, quote));
+    return quote + inner + quote;
+}
+
 } // namespace
 
 QByteArray Scramble(const QByteArray &bytes)
@@ -249,14 +265,15 @@ QString TDBConfiger::SqlServerConnectionString(const QString &user, const QStrin
                "Data Source=%4;Use Procedure for Prepare=1;Auto Translate=True;Packet Size=4096;"
                "Workstation ID=%5;Use Encryption for Data=False;"
                "Tag with column collation when possible=False")
-        .arg(user, password, database, server, WorkstationName);
+        .arg(ConnectionValue(user), ConnectionValue(password), ConnectionValue(database),
+             ConnectionValue(server), WorkstationName);
 }
 
 QString TDBConfiger::JetConnectionString(const QString &password, const QString &file)
 {
     return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Mode = ReadWrite;Jet OLEDB:Database Password=%1;"
                           "Data Source=%2;Persist Security Info=True")
-        .arg(password, file);
+        .arg(ConnectionValue(password), ConnectionValue(file));
 }
 
 QString TDBConfiger::BuiltInConnectionString()
@@ -264,7 +281,7 @@ QString TDBConfiger::BuiltInConnectionString()
     return QStringLiteral(
                "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Jet OLEDB:Database Password=mirotabe;"
                "Persist Security Info=True")
-        .arg(AppPaths::DefaultDatabasePath());
+        .arg(ConnectionValue(AppPaths::DefaultDatabasePath()));
 }
 
 QString TDBConfiger::DipConnectionString(const QString &server, const QString &user, const QString &password,
@@ -272,5 +289,6 @@ QString TDBConfiger::DipConnectionString(const QString &server, const QString &u
 {
     return QStringLiteral("Provider=SQLOLEDB.1;Data Source=%1;User ID=%2;Password=%3;Initial Catalog=%4;"
                           "Persist Security Info=True")
-        .arg(server, user, password, database);
+        .arg(ConnectionValue(server), ConnectionValue(user), ConnectionValue(password),
+             ConnectionValue(database));
 }

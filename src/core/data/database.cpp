@@ -30,15 +30,62 @@ QString DriverMessage(const QSqlError &error)
     return database;
 }
 
+// The value of one item of a connection string, which starts at pos (just after its "="); pos ends on the
+// ";" after it or at the end. A value in double or single quotes ends at the lone closing quote (a doubled
+// one stands for itself) and may hold ";"; any other value ends at the next ";" and is trimmed. An opening
+// quote that is never closed is taken as it stands, up to the next ";".
+QString ItemValue(const QString &connectionString, qsizetype &pos)
+{
+    qsizetype start = pos;
+    while (start < connectionString.size() && connectionString.at(start).isSpace())
+        ++start;
+    if (start < connectionString.size() &&
+        (connectionString.at(start) == QLatin1Char('"') || connectionString.at(start) == QLatin1Char('\''))) {
+        const QChar quote = connectionString.at(start);
+        QString value;
+        for (qsizetype i = start + 1; i < connectionString.size(); ++i) {
+            if (connectionString.at(i) != quote) {
+                value.append(connectionString.at(i));
+                continue;
+            }
+            if (i + 1 < connectionString.size() && connectionString.at(i + 1) == quote) {
+                value.append(quote);
+                ++i;
+                continue;
+            }
+            // the closing quote: what follows up to the next ";" is not part of the value
+            const qsizetype end = connectionString.indexOf(QLatin1Char(';'), i + 1);
+            pos = end < 0 ? connectionString.size() : end;
+            return value;
+        }
+    }
+    qsizetype end = connectionString.indexOf(QLatin1Char(';'), pos);
+    if (end < 0)
+        end = connectionString.size();
+    const QString value = connectionString.mid(pos, end - pos).trimmed();
+    pos = end;
+    return value;
+}
+
 // Items of a connection string: "Key=Value" separated by ";", keys compared without case and spaces.
 QString Item(const QString &connectionString, const QString &key)
 {
-    for (const QString &item : connectionString.split(QLatin1Char(';'))) {
-        const qsizetype eq = item.indexOf(QLatin1Char('='));
+    qsizetype pos = 0;
+    while (pos < connectionString.size()) {
+        const qsizetype eq = connectionString.indexOf(QLatin1Char('='), pos);
+        const qsizetype semicolon = connectionString.indexOf(QLatin1Char(';'), pos);
         if (eq < 0)
+            break;
+        if (semicolon >= 0 && semicolon < eq) {
+            pos = semicolon + 1; // an item without "="
             continue;
-        if (item.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
-            return item.mid(eq + 1).trimmed();
+        }
+        const QString name = connectionString.mid(pos, eq - pos).trimmed();
+        pos = eq + 1;
+        const QString value = ItemValue(connectionString, pos);
+        if (name.compare(key, Qt::CaseInsensitive) == 0)
+            return value;
+        ++pos; // past the ";"
     }
     return {};
 }
@@ -294,7 +341,10 @@ QString TDatabase::ConnectionParam(const QString &key) const
     const qsizetype at = m_connectionString.indexOf(key);
     if (at < 0)
         return {};
-    const qsizetype valueStart = at + key.size() + 1; // skips the "=" after the key
+    qsizetype valueStart = at + key.size() + 1; // skips the "=" after the key
+    if (valueStart < m_connectionString.size() && (m_connectionString.at(valueStart) == QLatin1Char('"') ||
+                                                   m_connectionString.at(valueStart) == QLatin1Char('\'')))
+        return ItemValue(m_connectionString, valueStart); // a quoted value may hold ";"
     const qsizetype end = m_connectionString.indexOf(QLatin1Char(';'), valueStart);
     if (end < 0)
         return {};

@@ -55,7 +55,8 @@ public:
     // Runs a query for a record set: rows are read forward only. Throws as Execute.
     std::unique_ptr<TRowReader> OpenQuery(const QString &sql, const TDBParameters &params = {});
 
-    // The value after "key=" up to the next ";" in the connection string (empty when it is the last item).
+    // The value after "key=" up to the next ";" in the connection string (empty when it is the last item);
+    // a value in quotes is read up to its closing quote and given without them.
     QString ConnectionParam(const QString &key) const;
     QString DataSourceName() const { return ConnectionParam(QStringLiteral("Data Source")); }
     QString ProviderName() const { return ConnectionParam(QStringLiteral("Provider")); }

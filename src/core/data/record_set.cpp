@@ -1,5 +1,7 @@
 #include "record_set.h"
 
+#include "stored_values.h"
+
 #include "support/errors.h"
 #include "support/messages.h"
 
@@ -64,13 +66,19 @@ int TRecordSet::Query(const QString &sql, const TDBParameters &params)
                 throw EDatabaseError(QStringLiteral("找不到字段 '%1'").arg(field->FieldName()));
             bindings.emplace_back(field, column);
         }
+        const int idColumn = columns.value(QStringLiteral("id"), -1);
         m_dataSet->BeginLoad();
         while (rows->Next()) {
             QVariant *slots = m_dataSet->AppendLoadedRow();
             for (const auto &[field, column] : bindings)
-                slots[field->Index()] = field->Coerce(rows->Value(column));
+                slots[field->Index()] = ReadStoredValue(*rows, column, *field, idColumn);
         }
         m_dataSet->EndLoad();
+    } catch (const EUnreadableStoredValue &error) {
+        // The statement is right; one stored value is not, and the message says where it is.
+        m_dataSet->Close();
+        ShowInfo(QStringLiteral("数据库中有不能读取的数据:\r\n") + error.Message());
+        throw EDatabaseError(ClosedDataSetError);
     } catch (const Exception &error) {
         m_dataSet->Close();
         QString message = error.Message();

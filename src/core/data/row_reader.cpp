@@ -19,6 +19,7 @@ public:
 
     int ColumnCount() const override { return m_record.count(); }
     QString ColumnName(int column) const override { return m_record.fieldName(column); }
+    QString TableName(int column) const override { return m_record.field(column).tableName(); }
 
     TFieldType ColumnType(int column) const override
     {

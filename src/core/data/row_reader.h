@@ -15,6 +15,8 @@ public:
     virtual ~TRowReader() = default;
     virtual int ColumnCount() const = 0;
     virtual QString ColumnName(int column) const = 0;
+    // The table a column is read from; empty for an expression or when the engine does not say.
+    virtual QString TableName(int column) const = 0;
     // The field type a column gets when no field was declared for it.
     virtual TFieldType ColumnType(int column) const = 0;
     // Moves to the next row; false after the last. Throws EDatabaseError when reading fails.

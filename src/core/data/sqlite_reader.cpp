@@ -75,6 +75,11 @@ public:
         return QString::fromUtf8(sqlite3_column_name(m_statement, column));
     }
 
+    QString TableName(int column) const override
+    {
+        return QString::fromUtf8(sqlite3_column_table_name(m_statement, column));
+    }
+
     TFieldType ColumnType(int column) const override
     {
         const char *declared = sqlite3_column_decltype(m_statement, column);

@@ -157,6 +157,20 @@ void TestDBConfiger::templates_data()
                                      AppPaths::DefaultDatabasePath() +
                                      QStringLiteral(";Jet OLEDB:Database Password=mirotabe;Persist Security "
                                                     "Info=True");
+    QTest::newRow("jet file and password with semicolons")
+        << TDBConfiger::JetConnectionString(QStringLiteral("p;w"), QStringLiteral("/data/a;b.mdb"))
+        << QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Mode = ReadWrite;Jet OLEDB:Database "
+                          "Password=\"p;w\";Data Source=\"/data/a;b.mdb\";Persist Security Info=True");
+    QTest::newRow("double quotes go in single ones")
+        << TDBConfiger::DipConnectionString(QStringLiteral("s"), QStringLiteral("u"),
+                                            QStringLiteral("say \"hi\""), QStringLiteral("d"))
+        << QStringLiteral("Provider=SQLOLEDB.1;Data Source=s;User ID=u;Password='say \"hi\"';Initial "
+                          "Catalog=d;Persist Security Info=True");
+    QTest::newRow("both quotes: the double one doubled")
+        << TDBConfiger::DipConnectionString(QStringLiteral("s"), QStringLiteral("it's"),
+                                            QStringLiteral("it's \"x\""), QStringLiteral(" d"))
+        << QStringLiteral("Provider=SQLOLEDB.1;Data Source=s;User ID=\"it's\";Password=\"it's \"\"x\"\"\";"
+                          "Initial Catalog=\" d\";Persist Security Info=True");
     QTest::newRow("fetched") << TDBConfiger::DipConnectionString(QStringLiteral("s"), QStringLiteral("u"),
                                                                  QStringLiteral("p"), QStringLiteral("d"))
                              << QStringLiteral(

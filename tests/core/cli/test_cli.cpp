@@ -1,10 +1,16 @@
-// The command-line tool: creating a database and refusing bad command lines.
+// The command-line tool: creating a database, lists and tables as CSV, the check of stored values, the
+// login of commands that change data, and refusing bad command lines.
 #include "cli_commands.h"
 #include "data/database.h"
 #include "data/record_set.h"
 #include "scripted_interaction.h"
 #include "support/app_paths.h"
 #include "test_database.h"
+#include "users/operator.h"
+#include "users/rights.h"
+
+#include "app/db_configer.h"
+#include "support/errors.h"
 
 #include <cstdio>
 #include <QDir>
@@ -24,6 +30,17 @@ private Q_SLOTS:
     void badCommandLines_data();
     void badCommandLines();
     void newProfileUsesBuiltInDatabase();
+    void customCaptions();
+    void textsAsStored_data();
+    void textsAsStored();
+    void oddDatabasePaths_data();
+    void oddDatabasePaths();
+    void check_data();
+    void check();
+    void messages_data();
+    void messages();
+    void login_data();
+    void login();
 };
 
 void TestCli::initDb()
@@ -43,19 +60,68 @@ void TestCli::initDb()
 
 namespace {
 
-// Runs a command line and returns what it wrote, with the exit code.
-QPair<int, QString> Run(const QStringList &arguments)
+// Everything written to a temporary file, which is closed.
+QString ReadAll(FILE *file)
 {
-    FILE *out = std::tmpfile();
-    const int code = RunCli(arguments, out);
-    std::fflush(out);
-    std::rewind(out);
+    std::fflush(file);
+    std::rewind(file);
     QByteArray text;
     char buffer[4096];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, out))
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, file))
         text.append(buffer, qsizetype(n));
-    std::fclose(out);
-    return {code, QString::fromUtf8(text)};
+    std::fclose(file);
+    return QString::fromUtf8(text);
+}
+
+struct TRun
+{
+    int Code;
+    QString Output;
+    QString Errors;
+};
+
+// Runs a command line and returns what it wrote to its output and as its own messages, with the exit code.
+TRun RunFull(const QStringList &arguments)
+{
+    FILE *out = std::tmpfile();
+    FILE *err = std::tmpfile();
+    const int code = RunCli(arguments, out, err);
+    const QString output = ReadAll(out);
+    return {code, output, ReadAll(err)};
+}
+
+QPair<int, QString> Run(const QStringList &arguments)
+{
+    const TRun run = RunFull(arguments);
+    return {run.Code, run.Output};
+}
+
+// The asset list's header with the custom fields at their default captions.
+const QString AssetHeader = QStringLiteral("Id,编码,类别,名称,规格型号,国标编号,详细配置,生产厂家,出厂日期,"
+                                           "数量,单价,单位,增加方式,使用部门,使用情况,"
+                                           "存放地点,保管人员,启用日期,原值,残值,残值率,折旧年限,折旧到期,"
+                                           "备注,折旧法,减少日期,减少方式,减少经手人,"
+                                           "减少批准人,减少备注,字符型1,字符型2,字符型3,字符型4,字符型5,"
+                                           "字符型6,数字型1,数字型2,数字型3,日期型1,日期型2,日期型3");
+
+// A new database file at path with the statements run on it; the session is closed again.
+bool MakeDatabase(const QString &path, const QStringList &statements)
+{
+    if (RunCli({QStringLiteral("init-db"), path}, std::tmpfile()) != 0)
+        return false;
+    TScriptedScope scripted;
+    if (!GlobalDatabase().Connect(TDBConfiger::JetConnectionString(QString(), path)))
+        return false;
+    bool done = true;
+    try {
+        for (const QString &sql : statements)
+            GlobalDatabase().Execute(sql);
+    } catch (const Exception &error) {
+        qWarning("%s", qUtf8Printable(error.Message()));
+        done = false;
+    }
+    GlobalDatabase().SetConnected(false);
+    return done;
 }
 
 } // namespace
@@ -64,12 +130,7 @@ void TestCli::listsAndTables_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("expected"); // the output, lines joined by "|"
-    const QString header = QStringLiteral("Id,编码,类别,名称,规格型号,国标编号,详细配置,生产厂家,出厂日期,"
-                                          "数量,单价,单位,增加方式,使用部门,使用情况,"
-                                          "存放地点,保管人员,启用日期,原值,残值,残值率,折旧年限,折旧到期,"
-                                          "备注,折旧法,减少日期,减少方式,减少经手人,"
-                                          "减少批准人,减少备注,字符型1,字符型2,字符型3,字符型4,字符型5,"
-                                          "字符型6,数字型1,数字型2,数字型3,日期型1,日期型2,日期型3");
+    const QString &header = AssetHeader;
     QTest::newRow("in service, name contains")
         << QStringList{u"assets"_s, u"--reduced"_s, u"0"_s, u"--AssetName"_s, u"电"_s}
         << header +
@@ -180,6 +241,196 @@ void TestCli::newProfileUsesBuiltInDatabase()
     QVERIFY2(output.startsWith(QStringLiteral("Id,编码,类别,名称,")), qPrintable(output));
     QVERIFY(scripted->Messages.isEmpty());
     QVERIFY(QFileInfo::exists(QDir(profile.path()).filePath(QStringLiteral("lanshi.mdb"))));
+}
+
+void TestCli::customCaptions()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("register.mdb"));
+    QVERIFY(MakeDatabase(
+        path, {QStringLiteral("insert into keyvalue(KeyId, [Value]) values (4, '产地'), (10, '数量X'), "
+                              "(15, '')"),
+               QStringLiteral("insert into assets(Id, Float1) values (1, 2.5)")}));
+    const auto [code, output] = Run({QStringLiteral("--db"), path, QStringLiteral("assets")});
+    QCOMPARE(code, 0);
+    QString header = AssetHeader;
+    header.replace(QStringLiteral("字符型1"), QStringLiteral("产地"))
+        .replace(QStringLiteral("数字型1"), QStringLiteral("数量X"))
+        .replace(QStringLiteral("日期型3"), QStringLiteral("Date3")); // an empty caption shows the name
+    QCOMPARE(output.section(QStringLiteral("\r\n"), 0, 0), header);
+}
+
+void TestCli::textsAsStored_data()
+{
+    QTest::addColumn<QString>("name");     // the SQL expression stored as the asset's name
+    QTest::addColumn<QString>("expected"); // its CSV cell
+    QTest::newRow("plain") << QStringLiteral("'电脑'") << QStringLiteral("电脑");
+    QTest::newRow("NUL inside") << QStringLiteral("'a' || char(0) || 'b'") << QString::fromUtf16(u"a\0b", 3);
+    QTest::newRow("comma") << QStringLiteral("'a,b'") << QStringLiteral("\"a,b\"");
+    QTest::newRow("quote") << QStringLiteral("'12\" 显示器'") << QStringLiteral("\"12\"\" 显示器\"");
+    QTest::newRow("line break") << QStringLiteral("'a' || char(13, 10) || 'b'")
+                                << QStringLiteral("\"a\r\nb\"");
+}
+
+// Every stored text reaches the output whole, the rest of its row after it.
+void TestCli::textsAsStored()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("register.mdb"));
+    QVERIFY(MakeDatabase(
+        path, {QStringLiteral("insert into assets(Id, Name, AssetNote) values (1, %1, '备注')").arg(name)}));
+    const auto [code, output] = Run({QStringLiteral("--db"), path, QStringLiteral("assets")});
+    QCOMPARE(code, 0);
+    QCOMPARE(output, AssetHeader + QStringLiteral("\r\n1,,,") + expected +
+                         QStringLiteral(",,,,,,,,,,,,,,,,,,,1899-12-30,备注,,,,,,,,,,,,,,,,,,\r\n"));
+}
+
+void TestCli::oddDatabasePaths_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("semicolon") << QStringLiteral("账套;2024");
+    QTest::newRow("single quote") << QStringLiteral("it's");
+    QTest::newRow("double quote") << QStringLiteral("say \"x\"");
+    QTest::newRow("both quotes and a semicolon") << QStringLiteral("it's \"x\";y");
+    QTest::newRow("leading space") << QStringLiteral(" data");
+}
+
+void TestCli::oddDatabasePaths()
+{
+    QFETCH(QString, folder);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(folder));
+    const QString path = QDir(dir.filePath(folder)).filePath(QStringLiteral("register.mdb"));
+    QVERIFY(MakeDatabase(path, {QStringLiteral("insert into assets(Id, Code) values (1, 'A-1')")}));
+    TScriptedScope scripted;
+    const auto [code, output] = Run({QStringLiteral("--db"), path, QStringLiteral("assets")});
+    QVERIFY2(code == 0, qPrintable(scripted->MessageTexts().join(QLatin1Char('\n'))));
+    QVERIFY2(output.contains(QStringLiteral("\r\n1,A-1,")), qPrintable(output));
+}
+
+void TestCli::check_data()
+{
+    QTest::addColumn<QStringList>("statements");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("expected"); // the output, lines joined by "|"
+    const QString header = QStringLiteral("表,Id,字段,值,说明");
+    QTest::newRow("clean") << QStringList{QStringLiteral(
+                                  "insert into assets(Id, AccountDate, OriginValue) values "
+                                  "(1, '2024-02-29 00:00:00', 100)")}
+                           << 0 << header + QLatin1Char('|');
+    QTest::newRow("a date that does not exist and text in amounts")
+        << QStringList{QStringLiteral("insert into assets(Id, AccountDate, OriginValue, Price) values "
+                                      "(1, '2024-02-30', 100, 1), (2, '2024-02-29', '一千', '1,5')")}
+        << 1
+        << header + QStringLiteral("|assets,1,AccountDate,2024-02-30,\"\"\"2024-02-30\"\" 不是有效的日期.\"|"
+                                   "assets,2,Price,\"1,5\",\"\"\"1,5\"\" 不是有效的数字.\"|"
+                                   "assets,2,OriginValue,一千,\"\"\"一千\"\" 不是有效的数字.\"|");
+    QTest::newRow("the settings table gone: the check needs none of it")
+        << QStringList{QStringLiteral("drop table keyvalue")} << 0 << header + QLatin1Char('|');
+    QTest::newRow("a damaged index")
+        << QStringList{QStringLiteral("insert into assets(Id, Code, Name) values (1, 'A-1', '电脑')"),
+                       QStringLiteral("create index IX_assets_Code on assets (Code)"),
+                       QStringLiteral("pragma writable_schema=on"),
+                       QStringLiteral(
+                           "update sqlite_master set sql='CREATE INDEX IX_assets_Code ON assets (Name)' "
+                           "where name='IX_assets_Code'")}
+        << 1 << header + QStringLiteral("|,,,,row 1 missing from index IX_assets_Code|");
+}
+
+void TestCli::check()
+{
+    QFETCH(QStringList, statements);
+    QFETCH(int, exitCode);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("register.mdb"));
+    QVERIFY(MakeDatabase(path, statements));
+    TScriptedScope scripted;
+    const TRun run = RunFull({QStringLiteral("--db"), path, QStringLiteral("check")});
+    QCOMPARE(run.Code, exitCode);
+    QCOMPARE(QString(run.Output).replace(QStringLiteral("\r\n"), QStringLiteral("|")), expected);
+    QCOMPARE(run.Errors, QString());
+    QVERIFY(scripted->Messages.isEmpty());
+}
+
+void TestCli::messages_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("errors"); // what the tool says on its error stream
+    QTest::newRow("depreciation has no statement")
+        << QStringList{u"depreciation"_s, u"--year"_s, u"2008"_s, u"--sql"_s} << 2
+        << u"lanshi-cli: depreciation 的表格由程序逐项计算, 没有可打印的SQL语句 (--sql 只用于 assets)\n"_s;
+    QTest::newRow("operator missing")
+        << QStringList{u"assets"_s, u"--user"_s} << 2 << u"lanshi-cli: --user 需要一个操作员\n"_s;
+    QTest::newRow("check takes no arguments")
+        << QStringList{u"check"_s, u"--all"_s} << 2 << u"lanshi-cli: check 没有参数: --all\n"_s;
+    QTest::newRow("reading needs no login")
+        << QStringList{u"--user"_s, u"nobody"_s, u"depreciation"_s, u"--year"_s, u"2008"_s} << 0 << QString();
+    QTest::newRow("a clean database checks clean") << QStringList{u"check"_s} << 0 << QString();
+}
+
+void TestCli::messages()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, errors);
+    TScriptedScope scripted;
+    TTestDatabase fixture;
+    const TRun run = RunFull(QStringList{u"--db"_s, fixture.Path()} + arguments);
+    AppPaths::SetProfileDir(QString());
+    QCOMPARE(run.Code, exitCode);
+    QCOMPARE(run.Errors, errors);
+}
+
+void TestCli::login_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password"); // LANSHI_PASSWORD; a null text leaves it unset
+    QTest::addColumn<int>("right");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("shown"); // the message shown by the right check
+    const QString refused = u"\r\n对不起,您没有该功能的操作权限,请与管理员联系(10).\t"_s;
+    QTest::newRow("no operator") << QString() << QString() << Right::AssetAdd << 2 << QString();
+    QTest::newRow("sa with the empty password unset")
+        << u"sa"_s << QString() << Right::AssetDelete << 0 << QString();
+    QTest::newRow("sa with a wrong password") << u"sa"_s << u"x"_s << Right::AssetAdd << 1 << QString();
+    QTest::newRow("unknown operator") << u"nobody"_s << QString() << Right::AssetAdd << 1 << QString();
+    QTest::newRow("operator holding the right")
+        << u"clerk"_s << u"pw;1"_s << Right::AssetAdd << 0 << QString();
+    QTest::newRow("login id in other letter case")
+        << u"CLERK"_s << u"pw;1"_s << Right::AssetAdd << 0 << QString();
+    QTest::newRow("password of other letter case")
+        << u"clerk"_s << u"PW;1"_s << Right::AssetAdd << 1 << QString();
+    QTest::newRow("password unset") << u"clerk"_s << QString() << Right::AssetAdd << 1 << QString();
+    QTest::newRow("right not held") << u"clerk"_s << u"pw;1"_s << Right::AssetDelete << 1 << refused;
+}
+
+void TestCli::login()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(int, right);
+    QFETCH(int, exitCode);
+    QFETCH(QString, shown);
+    TScriptedScope scripted;
+    TTestDatabase fixture;
+    fixture.Exec(
+        u"insert into operator(LoginId, [Password], Name, Rights) values ('clerk', 'pw;1', '出纳', ',9,,12,')"_s);
+    if (password.isNull())
+        qunsetenv("LANSHI_PASSWORD");
+    else
+        qputenv("LANSHI_PASSWORD", password.toUtf8());
+    const int code = CliLogin(user, right);
+    qunsetenv("LANSHI_PASSWORD");
+    const QString loggedIn = CurrentOperator().LoginId;
+    CurrentOperator().Clear();
+    QCOMPARE(code, exitCode);
+    QCOMPARE(scripted->MessageTexts(), shown.isEmpty() ? QStringList() : QStringList{shown});
+    if (code == 0)
+        QCOMPARE(loggedIn.toLower(), user.toLower());
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -1,6 +1,7 @@
 // The database session: provider mapping, connection texts, statements with parameters, transactions,
 // query errors, and the desktop dialect on SQLite.
 #include "test_database.h"
+#include "app/db_configer.h"
 #include "data/database.h"
 #include "data/record_set.h"
 #include "scripted_interaction.h"
@@ -33,6 +34,8 @@ private Q_SLOTS:
     void connectionParam_data();
     void connectionParam();
     void providerMapping();
+    void quotedValues_data();
+    void quotedValues();
     void dateLiteral();
     void connectFailureMessage();
     void missingFileIsNotCreated();
@@ -66,6 +69,11 @@ void TestDatabase::connectionParam_data()
                                         << "";
     QTest::newRow("server catalog") << ServerString << "Initial Catalog"
                                     << "assets";
+    QTest::newRow("quoted data source")
+        << QStringLiteral(
+               "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"/data/a;b.mdb\";Persist Security Info=True")
+        << "Data Source"
+        << "/data/a;b.mdb";
 }
 
 void TestDatabase::connectionParam()
@@ -99,6 +107,47 @@ void TestDatabase::providerMapping()
 
     QVERIFY_THROWS_EXCEPTION(EDatabaseError,
                              TDatabase::ParseConnectionString(QStringLiteral("Provider=MSDASQL;")));
+}
+
+void TestDatabase::quotedValues_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("plain") << QStringLiteral("/data/资产.mdb");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("semicolon") << QStringLiteral("/data/a;b.mdb");
+    QTest::newRow("semicolon last") << QStringLiteral("pw;");
+    QTest::newRow("equals signs") << QStringLiteral("a=b;c=d");
+    QTest::newRow("double quotes") << QStringLiteral("say \"hi\"");
+    QTest::newRow("single quote") << QStringLiteral("it's");
+    QTest::newRow("both quotes") << QStringLiteral("it's \"x\";");
+    QTest::newRow("opening quote") << QStringLiteral("\"pw");
+    QTest::newRow("spaces at the ends") << QStringLiteral(" pw ");
+}
+
+// What the program builds, the session reads back: files and passwords with ";" or quotes included.
+void TestDatabase::quotedValues()
+{
+    QFETCH(QString, value);
+    const TConnectionTarget jet =
+        TDatabase::ParseConnectionString(TDBConfiger::JetConnectionString(value, value));
+    QCOMPARE(jet.DatabaseName, value);
+
+    const TConnectionTarget server = TDatabase::ParseConnectionString(TDBConfiger::SqlServerConnectionString(
+        value, value, QStringLiteral("assets"), QStringLiteral("db1")));
+    QCOMPARE(server.UserName, value);
+    QCOMPARE(server.Password, value);
+    QVERIFY2(server.DatabaseName.contains(QStringLiteral("DATABASE=assets;")),
+             qPrintable(server.DatabaseName));
+
+    const TConnectionTarget fetched = TDatabase::ParseConnectionString(
+        TDBConfiger::DipConnectionString(QStringLiteral("db1"), value, value, QStringLiteral("assets")));
+    QCOMPARE(fetched.UserName, value);
+    QCOMPARE(fetched.Password, value);
+
+    TScriptedScope scripted; // the file does not exist; the failure message is scripted
+    TDatabase db;
+    db.Connect(TDBConfiger::JetConnectionString(QString(), value));
+    QCOMPARE(db.DataSourceName(), value);
 }
 
 void TestDatabase::dateLiteral()
