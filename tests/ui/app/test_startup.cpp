@@ -4,6 +4,7 @@
 #include "app/splash_frm.h"
 #include "app/startup.h"
 #include "data/database.h"
+#include "form_driving.h"
 #include "scripted_interaction.h"
 #include "support/app_paths.h"
 
@@ -21,14 +22,6 @@
 namespace {
 
 const QString ConnectFailure = QStringLiteral("连接时失败,提示如下:\r\n");
-
-template <typename T> T *Child(QWidget *form, const char *name)
-{
-    T *child = form->findChild<T *>(QString::fromLatin1(name));
-    if (!child)
-        qFatal("no control %s", name);
-    return child;
-}
 
 // Presses OK as the person would and reports how the dialog ended.
 int PressOk(QWidget *dialog)
@@ -103,7 +96,8 @@ private Q_SLOTS:
         QVERIFY(!startup.Run());
         QVERIFY(!GlobalDatabase().Connected());
         QCOMPARE(scripted->Messages.size(), 1);
-        QVERIFY(scripted->Messages.first().Text.contains(ConnectFailure));
+        QVERIFY2(scripted->Messages.first().Text.contains(ConnectFailure),
+                 qPrintable(scripted->Messages.first().Text));
         QCOMPARE(scripted->Dialogs.size(), 1);
         QCOMPARE(scripted->Dialogs.first().ClassName, QStringLiteral("TDBConfigFrm"));
         QCOMPARE(startup.Splash()->Status(), QStringLiteral("正在创建程序,请稍候..."));
@@ -125,7 +119,8 @@ private Q_SLOTS:
         QVERIFY(startup.Run());
         QVERIFY(GlobalDatabase().Connected());
         QCOMPARE(scripted->Messages.size(), 1);
-        QVERIFY(scripted->Messages.first().Text.contains(ConnectFailure));
+        QVERIFY2(scripted->Messages.first().Text.contains(ConnectFailure),
+                 qPrintable(scripted->Messages.first().Text));
         QCOMPARE(scripted->Dialogs.size(), 1);
         QCOMPARE(GlobalDatabase().ConnectionString(), TDBConfiger::BuiltInConnectionString());
         QVERIFY(QFileInfo::exists(AppPaths::DefaultDatabasePath()));
@@ -161,9 +156,10 @@ private Q_SLOTS:
         QCOMPARE(serverOnReturn, QStringLiteral("资产服务器"));
         const QStringList texts = scripted->MessageTexts();
         QCOMPARE(texts.size(), 3);
-        QVERIFY(texts.at(0).contains(ConnectFailure));
-        QVERIFY(texts.at(1).contains(QStringLiteral("\"一四三三\" 不是有效的整数.")));
-        QVERIFY(texts.at(2).contains(ConnectFailure));
+        QVERIFY2(texts.at(0).contains(ConnectFailure), qPrintable(texts.at(0)));
+        QVERIFY2(texts.at(1).contains(QStringLiteral("\"一四三三\" 不是有效的整数.")),
+                 qPrintable(texts.at(1)));
+        QVERIFY2(texts.at(2).contains(ConnectFailure), qPrintable(texts.at(2)));
         QVERIFY(!QFileInfo::exists(AppPaths::ConfigFile()));
     }
 };

@@ -69,7 +69,7 @@ struct TBoundWindow
         Window.show();
         return QTest::qWaitForWindowActive(&Window);
     }
-    QWidget *Control(const QString &name) { return Window.findChild<QWidget *>(name); }
+    QWidget *Control(const QString &name) { return Child(Window, name); }
     TField *Field(const QString &name) { return Table.DataSet()->FieldByName(name); }
     void Store(const QString &field, const QVariant &value)
     {
@@ -92,10 +92,12 @@ QVariant Shown(QWidget *control)
 }
 
 // Enters a value the way a person does: replaces the text by typing, ticks with the space bar, picks a date.
-void Enter(QWidget *control, const QVariant &value)
+// False when the control does not take the focus, and nothing is entered.
+bool Enter(QWidget *control, const QVariant &value)
 {
     control->setFocus();
-    QCOMPARE(QApplication::focusWidget(), control);
+    if (QApplication::focusWidget() != control)
+        return false;
     if (auto *picker = qobject_cast<TqzDateTimePicker *>(control)) {
         picker->SetAsDate(value);
     } else if (auto *check = qobject_cast<QCheckBox *>(control)) {
@@ -106,6 +108,7 @@ void Enter(QWidget *control, const QVariant &value)
         QTest::keyClick(control, Qt::Key_Backspace);
         TypeText(control, value.toString());
     }
+    return true;
 }
 
 QDateTime Day(int year, int month, int day)
@@ -189,7 +192,7 @@ private Q_SLOTS:
         bound.Store(field, stored);
         QCOMPARE(Shown(box), shown);
 
-        Enter(box, entered);
+        QVERIFY(Enter(box, entered));
         if (leave == u"Tab"_s)
             QTest::keyClick(box, Qt::Key_Tab);
         else if (leave == u"Return"_s)
@@ -239,7 +242,7 @@ private Q_SLOTS:
         const QVariant before = bound.Field(field)->Value();
         auto *box = qobject_cast<QLineEdit *>(bound.Control(control));
 
-        Enter(box, typed);
+        QVERIFY(Enter(box, typed));
         QTest::keyClick(box, Qt::Key_Tab);
         QCOMPARE(scripted->MessageTexts(), QStringList{u"\r\n"_s + message + u"\t"_s});
         QCOMPARE(QApplication::focusWidget(), box);
@@ -262,7 +265,7 @@ private Q_SLOTS:
         QCOMPARE(bound.Field(field)->Value(), before);
 
         // Mended, it is written and the focus moves on.
-        Enter(box, QString());
+        QVERIFY(Enter(box, QString()));
         QTest::keyClick(box, Qt::Key_Tab);
         QVERIFY(QApplication::focusWidget() != box);
         QVERIFY(bound.Field(field)->IsNull());
@@ -307,7 +310,7 @@ private Q_SLOTS:
         auto *box = qobject_cast<QLineEdit *>(bound.Control(u"edtName1"_s));
         QCOMPARE(box->text(), QString()); // a closed data set has no row to show
 
-        Enter(box, u"b"_s);
+        QVERIFY(Enter(box, u"b"_s));
         QTest::keyClick(box, Qt::Key_Tab);
         QCOMPARE(scripted->MessageTexts(), QStringList{u"\r\n不能对已关闭的数据集进行操作\t"_s});
         QCOMPARE(QApplication::focusWidget(), box);
@@ -344,7 +347,7 @@ private Q_SLOTS:
         // A row the owner is inserting stays in insert state for the owner to post or cancel.
         ds->Append();
         QCOMPARE(name->text(), QString());
-        Enter(name, u"三"_s);
+        QVERIFY(Enter(name, u"三"_s));
         QTest::keyClick(name, Qt::Key_Tab);
         QCOMPARE(ds->State(), TDataSetState::Insert);
         QCOMPARE(bound.Field(u"Name"_s)->AsString(), u"三"_s);
