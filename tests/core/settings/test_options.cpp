@@ -23,11 +23,15 @@ QString StoredList(int key)
 }
 
 // Replaces the options rows by rows with the given keys, each list "L" + key.
-void FillOptions(const TTestDatabase &fixture, const QList<int> &keys)
+bool FillOptions(const TTestDatabase &fixture, const QList<int> &keys)
 {
-    fixture.Exec(QStringLiteral("delete from options"));
-    for (const int key : keys)
-        fixture.Exec(QStringLiteral("insert into options([Key], List) values (%1, 'L%1')").arg(key));
+    if (!fixture.Exec(QStringLiteral("delete from options")))
+        return false;
+    for (const int key : keys) {
+        if (!fixture.Exec(QStringLiteral("insert into options([Key], List) values (%1, 'L%1')").arg(key)))
+            return false;
+    }
+    return true;
 }
 
 const char *const PropertyNames[] = {"AssetName", "AssetKind",  "AddKind",    "UseDept",  "UseState",
@@ -135,18 +139,22 @@ void TestOptions::suppliedLists()
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
     TRovoOptions options;
-    QVERIFY(options.AssetName().startsWith(QStringLiteral("电脑\r\n")));
-    QVERIFY(TRovoOptions::Entries(options.UseDept()).contains(QStringLiteral("财务部")));
-    QVERIFY(TRovoOptions::Entries(options.UseState()).contains(QStringLiteral("在用")));
-    QVERIFY(TRovoOptions::Entries(options.Depositary()).contains(QStringLiteral("张三")));
-    QVERIFY(TRovoOptions::Entries(options.DestroyWay()).contains(QStringLiteral("报废")));
+    QVERIFY2(options.AssetName().startsWith(QStringLiteral("电脑\r\n")), qPrintable(options.AssetName()));
+    QVERIFY2(TRovoOptions::Entries(options.UseDept()).contains(QStringLiteral("财务部")),
+             qPrintable(TRovoOptions::Entries(options.UseDept()).join(u'|')));
+    QVERIFY2(TRovoOptions::Entries(options.UseState()).contains(QStringLiteral("在用")),
+             qPrintable(TRovoOptions::Entries(options.UseState()).join(u'|')));
+    QVERIFY2(TRovoOptions::Entries(options.Depositary()).contains(QStringLiteral("张三")),
+             qPrintable(TRovoOptions::Entries(options.Depositary()).join(u'|')));
+    QVERIFY2(TRovoOptions::Entries(options.DestroyWay()).contains(QStringLiteral("报废")),
+             qPrintable(TRovoOptions::Entries(options.DestroyWay()).join(u'|')));
 }
 
 void TestOptions::propertiesByPosition()
 {
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
-    FillOptions(fixture, {0, 1, 2, 3, 4, 5, 6, 7, 8});
+    QVERIFY(FillOptions(fixture, {0, 1, 2, 3, 4, 5, 6, 7, 8}));
     TRovoOptions options;
     for (int i = 0; i < TRovoOptions::ListCount; ++i) {
         QCOMPARE(Get(options, i), QStringLiteral("L%1").arg(i));
@@ -167,7 +175,7 @@ void TestOptions::propertiesFollowKeyOrder()
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
     // inserted backwards: positions still follow [Key]
-    FillOptions(fixture, {8, 7, 6, 5, 4, 3, 2, 1, 0});
+    QVERIFY(FillOptions(fixture, {8, 7, 6, 5, 4, 3, 2, 1, 0}));
     TRovoOptions options;
     QCOMPARE(options.AssetName(), QStringLiteral("L0"));
     QCOMPARE(options.UseDept(), QStringLiteral("L3"));
@@ -178,7 +186,7 @@ void TestOptions::writeChangesOnlyWorkingCopy()
 {
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
-    FillOptions(fixture, {0, 1, 2, 3, 4, 5, 6, 7, 8});
+    QVERIFY(FillOptions(fixture, {0, 1, 2, 3, 4, 5, 6, 7, 8}));
     {
         TRovoOptions options;
         options.SetUseDept(QStringLiteral("仓储部"));
@@ -211,17 +219,18 @@ void TestOptions::saveListsByPosition()
     QCOMPARE(fresh.UseDept(), QStringLiteral("办公室\r\n仓储部"));
     QCOMPARE(fresh.AssetName(), QStringLiteral("电脑"));
     QVERIFY(fresh.AssetUnit().isEmpty());
-    QVERIFY(TRovoOptions::Entries(fresh.UseState()).contains(QStringLiteral("在用")));
+    QVERIFY2(TRovoOptions::Entries(fresh.UseState()).contains(QStringLiteral("在用")),
+             qPrintable(TRovoOptions::Entries(fresh.UseState()).join(u'|')));
 }
 
 void TestOptions::saveListsWritesEveryRow()
 {
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
-    FillOptions(fixture, {0, 1, 2, 3, 4, 5, 6, 7, 8});
-    fixture.Exec(QStringLiteral("create table written(K integer)"));
-    fixture.Exec(QStringLiteral("create trigger log_update after update on options begin insert into "
-                                "written(K) values (new.[Key]); end"));
+    QVERIFY(FillOptions(fixture, {0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    QVERIFY(fixture.Exec(QStringLiteral("create table written(K integer)")));
+    QVERIFY(fixture.Exec(QStringLiteral("create trigger log_update after update on options begin insert into "
+                                        "written(K) values (new.[Key]); end")));
     TRovoOptions options;
     options.SaveLists(); // nothing changed: all nine rows are written anyway
     TRecordSet rs;
@@ -238,7 +247,7 @@ void TestOptions::saveListsByPositionNotKey()
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
     // keys 1 … 9 instead of 0 … 8: the row at position i is written to [Key] i (the description's warning)
-    FillOptions(fixture, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+    QVERIFY(FillOptions(fixture, {1, 2, 3, 4, 5, 6, 7, 8, 9}));
     TRovoOptions options;
     QCOMPARE(options.AssetName(), QStringLiteral("L1"));
     QCOMPARE(options.UseDept(), QStringLiteral("L4"));
@@ -255,7 +264,7 @@ void TestOptions::missingRowRaises()
 {
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
-    fixture.Exec(QStringLiteral("delete from options where [Key]=8"));
+    QVERIFY(fixture.Exec(QStringLiteral("delete from options where [Key]=8")));
     TScriptedScope scripted;
     TRovoOptions options;
     QCOMPARE(options.DataSet()->RecordCount(), 8);
@@ -277,7 +286,7 @@ void TestOptions::missingRowRaises()
     QCOMPARE(StoredList(7), QStringLiteral("出售"));
     QVERIFY(scripted->Messages.isEmpty());
 
-    fixture.Exec(QStringLiteral("delete from options"));
+    QVERIFY(fixture.Exec(QStringLiteral("delete from options")));
     TRovoOptions empty;
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, (void)empty.AssetName());
 }
@@ -286,9 +295,10 @@ void TestOptions::saveListsErrorReachesCaller()
 {
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
-    FillOptions(fixture, {0, 1, 2, 3, 4, 5, 6, 7, 8});
-    fixture.Exec(QStringLiteral("create trigger refuse before update on options when new.[Key]=5 begin "
-                                "select raise(abort, 'refused'); end"));
+    QVERIFY(FillOptions(fixture, {0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    QVERIFY(
+        fixture.Exec(QStringLiteral("create trigger refuse before update on options when new.[Key]=5 begin "
+                                    "select raise(abort, 'refused'); end")));
     TRovoOptions options;
     for (int i = 0; i < TRovoOptions::ListCount; ++i)
         Set(options, i, QStringLiteral("N%1").arg(i));
@@ -297,8 +307,9 @@ void TestOptions::saveListsErrorReachesCaller()
         QFAIL("SaveLists should have raised");
     } catch (const EDatabaseError &error) {
         QVERIFY2(error.Message().contains(QStringLiteral("refused")), qPrintable(error.Message()));
-        QVERIFY(
-            error.Message().endsWith(QStringLiteral("\r\nupdate options set List=:List where [Key]=:Id")));
+        QVERIFY2(
+            error.Message().endsWith(QStringLiteral("\r\nupdate options set List=:List where [Key]=:Id")),
+            qPrintable(error.Message()));
     }
     // one statement per row, no transaction: rows before the failing one stay written
     for (int key = 0; key < 5; ++key)
