@@ -69,7 +69,7 @@ struct TBoundWindow
         Window.show();
         return QTest::qWaitForWindowActive(&Window);
     }
-    QWidget *Control(const QString &name) { return Child(Window, name); }
+    template <class T = QWidget> T *Control(const QString &name) { return Child<T>(Window, name); }
     TField *Field(const QString &name) { return Table.DataSet()->FieldByName(name); }
     void Store(const QString &field, const QVariant &value)
     {
@@ -211,7 +211,7 @@ private Q_SLOTS:
             QCOMPARE(Shown(box), written);
         // Every other control of the field shows it too.
         if (field == u"Name"_s)
-            QCOMPARE(qobject_cast<QLineEdit *>(bound.Control(u"edtName1"_s))->text(), written.toString());
+            QCOMPARE(bound.Control<QLineEdit>(u"edtName1"_s)->text(), written.toString());
     }
 
     void wrongTextKeepsFocusAndValue_data()
@@ -240,7 +240,7 @@ private Q_SLOTS:
         bound.Store(u"Qty"_s, 4);
         bound.Store(u"Day"_s, Day(2001, 2, 3));
         const QVariant before = bound.Field(field)->Value();
-        auto *box = qobject_cast<QLineEdit *>(bound.Control(control));
+        auto *box = bound.Control<QLineEdit>(control);
 
         QVERIFY(Enter(box, typed));
         QTest::keyClick(box, Qt::Key_Tab);
@@ -276,7 +276,7 @@ private Q_SLOTS:
     {
         TScriptedScope scripted;
         TBoundWindow bound;
-        auto text = [&](const QString &name) { return qobject_cast<QLineEdit *>(bound.Control(name)); };
+        auto text = [&](const QString &name) { return bound.Control<QLineEdit>(name); };
         // Texts put into the boxes without the focus passing through them (a dialog filling its boxes).
         text(u"edtName1"_s)->setText(u"p"_s);
         text(u"edtQty1"_s)->setText(u"9"_s);
@@ -307,7 +307,7 @@ private Q_SLOTS:
         QVERIFY(bound.Show());
         bound.Store(u"Name"_s, u"a"_s);
         bound.Table.DataSet()->Close();
-        auto *box = qobject_cast<QLineEdit *>(bound.Control(u"edtName1"_s));
+        auto *box = bound.Control<QLineEdit>(u"edtName1"_s);
         QCOMPARE(box->text(), QString()); // a closed data set has no row to show
 
         QVERIFY(Enter(box, u"b"_s));
@@ -329,8 +329,8 @@ private Q_SLOTS:
         bound.Field(u"Name"_s)->SetValue(u"二"_s);
         bound.Field(u"Done"_s)->SetValue(true);
         ds->Post();
-        auto *name = qobject_cast<QLineEdit *>(bound.Control(u"edtName1"_s));
-        auto *done = qobject_cast<QCheckBox *>(bound.Control(u"chkDone1"_s));
+        auto *name = bound.Control<QLineEdit>(u"edtName1"_s);
+        auto *done = bound.Control<QCheckBox>(u"chkDone1"_s);
         QCOMPARE(name->text(), u"二"_s);
         QVERIFY(done->isChecked());
         ds->First();
@@ -363,7 +363,7 @@ private Q_SLOTS:
     {
         TScriptedScope scripted;
         TBoundWindow bound;
-        auto *name = qobject_cast<QLineEdit *>(bound.Control(u"edtName1"_s));
+        auto *name = bound.Control<QLineEdit>(u"edtName1"_s);
         bound.Binder.Unbind(name);
         QCOMPARE(bound.Binder.FieldOf(name), nullptr);
         QCOMPARE(bound.Binder.FieldOf(bound.Control(u"edtQty1"_s)), bound.Field(u"Qty"_s));
