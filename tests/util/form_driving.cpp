@@ -3,6 +3,28 @@
 #include <QDialog>
 #include <QTest>
 
+namespace FormDriving {
+
+void ReportMissingControl(const QObject *form, const QString &name, const char *className,
+                          const std::source_location &where)
+{
+    QString message;
+    if (!form) {
+        message =
+            QStringLiteral("no form to look for control %1 (%2) in").arg(name, QLatin1String(className));
+    } else {
+        const QString formName =
+            QStringLiteral("%1 (%2)").arg(form->objectName(), QLatin1String(form->metaObject()->className()));
+        message = QStringLiteral("no control %1 (%2) in %3").arg(name, QLatin1String(className), formName);
+        if (const QObject *other = form->findChild<QObject *>(name))
+            message += QStringLiteral("; it holds a %1 of that name")
+                           .arg(QLatin1String(other->metaObject()->className()));
+    }
+    QTest::qFail(qUtf8Printable(message), where.file_name(), int(where.line()));
+}
+
+} // namespace FormDriving
+
 bool ShowActive(QWidget *form)
 {
     if (auto *dialog = qobject_cast<QDialog *>(form))

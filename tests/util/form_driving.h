@@ -3,24 +3,50 @@
 
 #include <QObject>
 #include <QString>
+#include <source_location>
+#include <type_traits>
 
 class QWidget;
 
-// The control of a form by its object name; warns and gives null when there is none.
-template <class T = QWidget> T *Child(const QObject *form, const QString &name)
+namespace FormDriving {
+// Fails the running test at the caller's line, naming the control that was looked for, its class and the
+// form, and what the form holds under that name instead.
+void ReportMissingControl(const QObject *form, const QString &name, const char *className,
+                          const std::source_location &where);
+} // namespace FormDriving
+
+// The control of a form by its object name. When there is none of that class the running test fails with
+// the missing name, and a stand-in that belongs to no form is returned, so the test goes on to its end
+// without crashing on a null control.
+template <class T = QWidget>
+T *Child(const QObject *form, const QString &name,
+         std::source_location where = std::source_location::current())
 {
-    T *child = form->findChild<T *>(name);
-    if (!child)
-        qWarning("no control %s", qUtf8Printable(name));
-    return child;
+    if (T *child = form ? form->findChild<T *>(name) : nullptr)
+        return child;
+    FormDriving::ReportMissingControl(form, name, T::staticMetaObject.className(), where);
+    if constexpr (std::is_default_constructible_v<T>) {
+        static T *const standIn = new T; // lives for the process: tests may hold it past their form
+        return standIn;
+    } else {
+        return nullptr;
+    }
 }
-template <class T = QWidget> T *Child(const QObject *form, const char *name)
+template <class T = QWidget>
+T *Child(const QObject *form, const char *name, std::source_location where = std::source_location::current())
 {
-    return Child<T>(form, QString::fromLatin1(name));
+    return Child<T>(form, QString::fromLatin1(name), where);
 }
-template <class T = QWidget> T *Child(const QObject &form, const QString &name)
+template <class T = QWidget>
+T *Child(const QObject &form, const QString &name,
+         std::source_location where = std::source_location::current())
 {
-    return Child<T>(&form, name);
+    return Child<T>(&form, name, where);
+}
+template <class T = QWidget>
+T *Child(const QObject &form, const char *name, std::source_location where = std::source_location::current())
+{
+    return Child<T>(&form, QString::fromLatin1(name), where);
 }
 
 // Shows a form as a modal run would (a dialog's result cleared first) and waits until it has the focus.

@@ -2,6 +2,9 @@
 
 #include "support/http_client.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
 #include <QWidget>
 
 QStringList TScriptedInteraction::MessageTexts() const
@@ -47,8 +50,15 @@ QString TScriptedInteraction::ChooseFolder(const QString &, const QString &)
 int TScriptedInteraction::ExecDialog(QWidget *dialog)
 {
     int result = 0;
-    if (!DialogScripts.isEmpty())
+    if (!DialogScripts.isEmpty()) {
         result = DialogScripts.dequeue()(dialog);
+        // A script that gave up after ScriptFailure has already said why.
+        if (result < 0 && !QTest::currentTestFailed())
+            QTest::qFail(qUtf8Printable(QStringLiteral("the script of %1 ended with %2 without saying why")
+                                            .arg(DescribeDialog(dialog))
+                                            .arg(result)),
+                         __FILE__, __LINE__);
+    }
     Dialogs.append({dialog ? dialog->objectName() : QString(),
                     dialog ? QString::fromLatin1(dialog->metaObject()->className()) : QString(), result});
     return result;
@@ -91,4 +101,38 @@ TScriptedScope::TScriptedScope()
 TScriptedScope::~TScriptedScope()
 {
     SetInteraction(std::move(m_previous));
+}
+
+QString DescribeDialog(const QWidget *dialog)
+{
+    if (!dialog)
+        return QStringLiteral("no dialog");
+    QString text = QStringLiteral("%1 %2 \"%3\", %4")
+                       .arg(QLatin1String(dialog->metaObject()->className()), dialog->objectName(),
+                            dialog->windowTitle(),
+                            dialog->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"));
+    if (const QWidget *focus = QApplication::focusWidget())
+        text += QStringLiteral(", focus on %1 (%2)")
+                    .arg(focus->objectName(), QLatin1String(focus->metaObject()->className()));
+    return text;
+}
+
+int ScriptFailure(const QString &expected, const QString &shown, std::source_location where)
+{
+    QString text = QStringLiteral("dialog script: expected %1; shown: %2").arg(expected, shown);
+    if (const auto *scripted = dynamic_cast<const TScriptedInteraction *>(&Interaction());
+        scripted && !scripted->Messages.isEmpty())
+        text += QStringLiteral("; last message: %1").arg(scripted->LastMessageText().trimmed());
+    // After a failed check inside the script the first report says what went wrong.
+    if (!QTest::currentTestFailed())
+        QTest::qFail(qUtf8Printable(text), where.file_name(), int(where.line()));
+    return -1;
+}
+
+int ClosedResult(const QWidget *dialog, std::source_location where)
+{
+    if (dialog && dialog->isVisible())
+        return ScriptFailure(QStringLiteral("the dialog closed"), DescribeDialog(dialog), where);
+    const auto *modal = qobject_cast<const QDialog *>(dialog);
+    return modal ? modal->result() : 0;
 }

@@ -1,12 +1,15 @@
 #pragma once
 // A scripted stand-in for the program's interaction layer: records what the program showed and answers
 // from queues the test fills. Unanswered questions take the request's default button; unscripted dialogs
-// are rejected.
+// are rejected. A dialog script that finds its dialog not as it expected ends with ScriptFailure, which
+// fails the running test saying what it expected and what the dialog showed; a script that ends with a
+// negative number without saying why fails the test naming the dialog.
 
 #include "support/interaction.h"
 
 #include <functional>
 #include <QQueue>
+#include <source_location>
 
 class TScriptedInteraction : public TInteraction
 {
@@ -52,6 +55,17 @@ public:
     THttpReply HttpPost(const QString &url, const QList<QPair<QString, QString>> &fields) override;
     QDateTime Now() override;
 };
+
+// For a dialog script whose dialog is not as expected: fails the running test at the script's line with
+// what the script expected and what it found (and the last message the program showed, if any), and
+// returns -1, which the program takes as a dialog that was not accepted.
+int ScriptFailure(const QString &expected, const QString &shown,
+                  std::source_location where = std::source_location::current());
+// How a dialog script ends after closing its dialog: the dialog's result once it is closed; while it is
+// still shown, a ScriptFailure at the script's line.
+int ClosedResult(const QWidget *dialog, std::source_location where = std::source_location::current());
+// What a dialog shows for such a report: its class, title and visibility, and the control with the focus.
+QString DescribeDialog(const QWidget *dialog);
 
 // Installs a scripted interaction for the life of the object and restores the previous one.
 class TScriptedScope

@@ -17,8 +17,14 @@ TTestDatabase::TTestDatabase()
     try {
         CreateDatabaseFile(m_path);
         m_valid = GlobalDatabase().Connect(ConnectionString());
+        if (!m_valid)
+            QTest::qFail(qUtf8Printable(QStringLiteral("the test database %1 did not connect").arg(m_path)),
+                         __FILE__, __LINE__);
     } catch (const Exception &error) {
-        qWarning("%s", qUtf8Printable(error.Message()));
+        QTest::qFail(
+            qUtf8Printable(
+                QStringLiteral("the test database %1 was not made: %2").arg(m_path, error.Message())),
+            __FILE__, __LINE__);
     }
 }
 
@@ -33,12 +39,16 @@ QString TTestDatabase::ConnectionString() const
     return TDBConfiger::JetConnectionString(QString(), m_path);
 }
 
-void TTestDatabase::Exec(const QString &sql) const
+bool TTestDatabase::Exec(const QString &sql) const
 {
     try {
         GlobalDatabase().Execute(sql);
+        return true;
     } catch (const Exception &error) {
-        QFAIL(qPrintable(error.Message()));
+        QTest::qFail(
+            qUtf8Printable(QStringLiteral("fixture statement failed: %1\n%2").arg(sql, error.Message())),
+            __FILE__, __LINE__);
+        return false;
     }
 }
 

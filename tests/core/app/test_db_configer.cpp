@@ -323,15 +323,15 @@ void TestDBConfiger::smartConnectionRemovesAlias()
              QStringLiteral("DBMSSOCN,finance,1500"));
     QCOMPARE(TDBConfiger::ResolveAlias(m_ini, QStringLiteral("FINANCE")), QStringLiteral("finance,1500"));
     // The data layer reaches the port through the alias.
-    QVERIFY(TDatabase::ParseConnectionString(cfg.GetConnectionString())
-                .DatabaseName.contains(QStringLiteral("PORT=1500;")));
+    const QString reached = TDatabase::ParseConnectionString(cfg.GetConnectionString()).DatabaseName;
+    QVERIFY2(reached.contains(QStringLiteral("PORT=1500;")), qPrintable(reached));
 
     cfg.SmartConnection = true;
     cfg.SaveSettings();
     QVERIFY(!TIniFile(m_ini).ValueExists(QStringLiteral("ConnectTo"), QStringLiteral("finance")));
     QVERIFY(TDBConfiger::ResolveAlias(m_ini, QStringLiteral("finance")).isEmpty());
-    QVERIFY(!TDatabase::ParseConnectionString(cfg.GetConnectionString())
-                 .DatabaseName.contains(QStringLiteral("PORT=")));
+    const QString smart = TDatabase::ParseConnectionString(cfg.GetConnectionString()).DatabaseName;
+    QVERIFY2(!smart.contains(QStringLiteral("PORT=")), qPrintable(smart));
 }
 
 void TestDBConfiger::aliasWithoutPort()

@@ -13,11 +13,10 @@ QByteArray ReadFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void WriteFile(const QString &path, const QByteArray &content)
+bool WriteFile(const QString &path, const QByteArray &content)
 {
     QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.flush();
 }
 
 } // namespace
@@ -103,19 +102,19 @@ void TestIniFile::readString()
     QFETCH(bool, exists);
     QFETCH(QString, expected);
 
-    WriteFile(m_path, "stray=1\r\n"
-                      "[db]\r\n"
-                      "mssqlDb=assets\r\n"
-                      "  mssqlUser  =  sa  \r\n"
-                      "dipUrl=\" http://h/dip \"\n"
-                      "jetUser=a=b\r\n"
-                      "dipUser=first\r\n"
-                      "DIPUSER=second\r\n"
-                      "mssqlPw=\r\n"
-                      ";providerIdx=2\r\n"
-                      "\r\n"
-                      "[ Login ]\r\n"
-                      "LastLoginId=7\r\n");
+    QVERIFY(WriteFile(m_path, "stray=1\r\n"
+                              "[db]\r\n"
+                              "mssqlDb=assets\r\n"
+                              "  mssqlUser  =  sa  \r\n"
+                              "dipUrl=\" http://h/dip \"\n"
+                              "jetUser=a=b\r\n"
+                              "dipUser=first\r\n"
+                              "DIPUSER=second\r\n"
+                              "mssqlPw=\r\n"
+                              ";providerIdx=2\r\n"
+                              "\r\n"
+                              "[ Login ]\r\n"
+                              "LastLoginId=7\r\n"));
     const TIniFile ini(m_path);
     QCOMPARE(ini.ValueExists(section, key), exists);
     QCOMPARE(ini.ReadString(section, key, QStringLiteral("default")), expected);
@@ -144,7 +143,7 @@ void TestIniFile::readNumbers()
     QFETCH(int, integer);
     QFETCH(bool, boolean);
 
-    WriteFile(m_path, "[db]\r\nvalue=" + stored + "\r\n");
+    QVERIFY(WriteFile(m_path, "[db]\r\nvalue=" + stored + "\r\n"));
     const TIniFile ini(m_path);
     QCOMPARE(ini.ReadInteger(QStringLiteral("db"), QStringLiteral("value"), 99), integer);
     QCOMPARE(ini.ReadBool(QStringLiteral("db"), QStringLiteral("value"), true), boolean);
@@ -153,17 +152,17 @@ void TestIniFile::readNumbers()
 
 void TestIniFile::rewriteKeepsTheRest()
 {
-    WriteFile(m_path, "; settings of the register\n"
-                      "[Login]\n"
-                      "LastLoginId=3\n"
-                      "\n"
-                      "[db]\n"
-                      "# kept as it is\n"
-                      "MSSQLPORT = 1433\n"
-                      "mssqlDb=old\n"
-                      "\n"
-                      "[Other]\n"
-                      "x=1\n");
+    QVERIFY(WriteFile(m_path, "; settings of the register\n"
+                              "[Login]\n"
+                              "LastLoginId=3\n"
+                              "\n"
+                              "[db]\n"
+                              "# kept as it is\n"
+                              "MSSQLPORT = 1433\n"
+                              "mssqlDb=old\n"
+                              "\n"
+                              "[Other]\n"
+                              "x=1\n"));
     TIniFile ini(m_path);
     QVERIFY(ini.WriteInteger(QStringLiteral("db"), QStringLiteral("mssqlPort"), 1500));
     QVERIFY(ini.WriteBool(QStringLiteral("DB"), QStringLiteral("defaultCon"), false));
@@ -202,8 +201,8 @@ void TestIniFile::gbkValueRoundTrips()
     }
     // 财 is B2 C6 in GBK (E8 B4 A2 in UTF-8).
     const QByteArray file = ReadFile(m_path);
-    QVERIFY(file.contains("mssqlServer=\xb2\xc6"));
-    QVERIFY(!file.contains(value.toUtf8()));
+    QVERIFY2(file.contains("mssqlServer=\xb2\xc6"), file.constData());
+    QVERIFY2(!file.contains(value.toUtf8()), file.constData());
     QCOMPARE(file.size(), QByteArray("[db]\r\nmssqlServer=\r\n").size() + 2 * value.size());
     QCOMPARE(TIniFile(m_path).ReadString(QStringLiteral("db"), QStringLiteral("mssqlServer")), value);
 }

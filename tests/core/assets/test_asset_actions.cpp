@@ -134,7 +134,7 @@ void TestAssetActions::cleanup()
 
 void TestAssetActions::TwoAssets()
 {
-    m_db->Exec(
+    QVERIFY(m_db->Exec(
         u"insert into assets(Id, Code, Kind, Name, PartNo, GBCode, Config, Factory, BuildDate, Qty, "
         "Price, Unit, AddKind, UseDept, UseState, LayPlace, Depositary, AccountDate, OriginValue, "
         "EndValue, EndValueRate, UseYears, MethodId, AssetNote, Reduced, Str1, Float1, Date1) values "
@@ -142,7 +142,7 @@ void TestAssetActions::TwoAssets()
         "'购入', '财务部', '在用', '二楼', '张三', '2004-01-15 00:00:00', 1600, 64, 4, 10, 1, "
         "'无', 0, '条码9', 2.5, '2005-06-30 00:00:00'), "
         "(5, 'B-07', '03电子设备', '电脑', 'T60', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
-        "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0, NULL, NULL, NULL)"_s);
+        "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0, NULL, NULL, NULL)"_s));
     m_manager->OpenList(-1);
     QCOMPARE(m_manager->DataSet()->RecordCount(), 2);
     m_manager->DataSet()->Last();
@@ -220,8 +220,8 @@ void TestAssetActions::addLoopCopyKeepsAllButCode()
     // the two saved assets differ in their code only; closing after the second ends the loop
     QCOMPARE(Ids(), (QStringList{u"3"_s, u"5"_s, u"6"_s, u"7"_s}));
     QStringList first = StoredRow(6), second = StoredRow(7);
-    QVERIFY(first.at(0).startsWith(u"C-100 03电子设备 显示器 "_s));
-    QVERIFY(second.at(0).startsWith(u"C-101 03电子设备 显示器 "_s));
+    QVERIFY2(first.at(0).startsWith(u"C-100 03电子设备 显示器 "_s), qPrintable(first.at(0)));
+    QVERIFY2(second.at(0).startsWith(u"C-101 03电子设备 显示器 "_s), qPrintable(second.at(0)));
     QCOMPARE(first.at(0).mid(5), second.at(0).mid(5));
     QCOMPARE(TTestDatabase::Rows(
                  u"select Qty, Price, OriginValue, EndValueRate, UseYears, MethodId, Str3, Float2, "
@@ -311,7 +311,7 @@ void TestAssetActions::modifyShowsTheRowAsItIs()
 void TestAssetActions::deleteAsksFirst()
 {
     TwoAssets();
-    m_db->Exec(u"insert into repair(Id, AssetId) values (1, 3), (2, 5)"_s);
+    QVERIFY(m_db->Exec(u"insert into repair(Id, AssetId) values (1, 3), (2, 5)"_s));
     m_manager->DataSet()->First();
     const QString question = u"\r您确定要删除 该资产的档案资料 吗?\t\t"_s;
 
@@ -373,8 +373,9 @@ void TestAssetActions::failingSaveBringsTheEditorBack()
     TwoAssets();
     const QStringList before =
         TTestDatabase::Rows(u"select Id, %1 from assets order by Id"_s.arg(EditorColumns));
-    m_db->Exec(u"create trigger refuse before %1 on assets begin select raise(abort, '磁盘已满'); end"_s.arg(
-        trigger));
+    QVERIFY(m_db->Exec(
+        u"create trigger refuse before %1 on assets begin select raise(abort, '磁盘已满'); end"_s.arg(
+            trigger)));
 
     const QHash<QString, QString> typed{
         {u"AssetName"_s, u"打印机"_s}, {u"Qty"_s, u"3"_s}, {u"Str2"_s, u"x"_s}};
@@ -385,7 +386,7 @@ void TestAssetActions::failingSaveBringsTheEditorBack()
     QCOMPARE((*m_scripted)->Messages.size(), 1);
     const QString message = (*m_scripted)->LastMessageText();
     QVERIFY2(message.startsWith(u"\r\n磁盘已满\r\n"_s + statement), qPrintable(message));
-    QVERIFY(message.endsWith(u"\t"_s));
+    QVERIFY2(message.endsWith(u"\t"_s), qPrintable(message));
     QCOMPARE(m_log.Shown.size(), 2);
     for (auto it = typed.begin(); it != typed.end(); ++it)
         QCOMPARE(m_log.Shown.at(1).value(it.key()), it.value());

@@ -141,7 +141,7 @@ void TestAssetSet::saveAllocatesIds()
     QCOMPARE(GlobalRecordSet().DataSet()->Field(0)->AsString(),
              QStringLiteral("0")); // a null Reduced is written as 0
 
-    fixture.Exec(QStringLiteral("insert into assets(Id, Name) values (41, '旧')"));
+    QVERIFY(fixture.Exec(QStringLiteral("insert into assets(Id, Name) values (41, '旧')")));
     AppendAsset(assets, QStringLiteral("打印机"));
     QCOMPARE(assets.IdFld()->AsInteger(), 42);
     QCOMPARE(assets.DataSet()->RecNo(), 2); // the new row stays at the end, no re-query
@@ -151,8 +151,8 @@ void TestAssetSet::saveAllocatesIds()
 void TestAssetSet::updateKeepsReduction()
 {
     TTestDatabase fixture;
-    fixture.Exec(
-        QStringLiteral("insert into assets(Id, Name, Reduced, ReduceWay) values (7, 'a', 1, '报废')"));
+    QVERIFY(fixture.Exec(
+        QStringLiteral("insert into assets(Id, Name, Reduced, ReduceWay) values (7, 'a', 1, '报废')")));
     TAssetsSet assets;
     assets.OpenById(7);
     assets.DataSet()->Edit();
@@ -171,10 +171,10 @@ void TestAssetSet::failedSaveCancelsTheRow()
     TAssetsSet assets;
     assets.OpenList(-1);
     AppendAsset(assets, QStringLiteral("电脑"));
-    fixture.Exec(QStringLiteral(
-        "create trigger refuse before insert on assets begin select raise(abort, 'refused'); end"));
-    fixture.Exec(QStringLiteral(
-        "create trigger refuseupdate before update on assets begin select raise(abort, 'refused'); end"));
+    QVERIFY(fixture.Exec(QStringLiteral(
+        "create trigger refuse before insert on assets begin select raise(abort, 'refused'); end")));
+    QVERIFY(fixture.Exec(QStringLiteral(
+        "create trigger refuseupdate before update on assets begin select raise(abort, 'refused'); end")));
 
     assets.DataSet()->Append();
     assets.NameFld()->SetAsString(QStringLiteral("新"));
@@ -182,7 +182,8 @@ void TestAssetSet::failedSaveCancelsTheRow()
         assets.Save();
         QFAIL("the insert should fail");
     } catch (const EDatabaseError &error) {
-        QVERIFY(error.Message().startsWith(QStringLiteral("refused\r\ninsert into assets(Id, Code,")));
+        QVERIFY2(error.Message().startsWith(QStringLiteral("refused\r\ninsert into assets(Id, Code,")),
+                 qPrintable(error.Message()));
     }
     QCOMPARE(assets.DataSet()->RecordCount(), 1);
     QCOMPARE(assets.DataSet()->State(), TDataSetState::Browse);
@@ -202,8 +203,8 @@ void TestAssetSet::cascadingDelete()
     AppendAsset(assets, QStringLiteral("留下"));
     for (const char *table :
          {"modification", "accessories", "assetimages", "reduce", "repair", "depreciation"})
-        fixture.Exec(QStringLiteral("insert into %1(Id, AssetId) values (1, 1), (2, 2)")
-                         .arg(QString::fromLatin1(table)));
+        QVERIFY(fixture.Exec(QStringLiteral("insert into %1(Id, AssetId) values (1, 1), (2, 2)")
+                                 .arg(QString::fromLatin1(table))));
     assets.DataSet()->First();
     assets.Delete();
     QCOMPARE(assets.DataSet()->RecordCount(), 1);
@@ -223,10 +224,10 @@ void TestAssetSet::failedDeleteRollsBack()
     TAssetsSet assets;
     assets.OpenList(-1);
     AppendAsset(assets, QStringLiteral("电脑"));
-    fixture.Exec(QStringLiteral("insert into modification(Id, AssetId) values (1, 1)"));
-    fixture.Exec(QStringLiteral("insert into repair(Id, AssetId) values (1, 1)"));
-    fixture.Exec(QStringLiteral(
-        "create trigger refuse before delete on assets begin select raise(abort, 'in use'); end"));
+    QVERIFY(fixture.Exec(QStringLiteral("insert into modification(Id, AssetId) values (1, 1)")));
+    QVERIFY(fixture.Exec(QStringLiteral("insert into repair(Id, AssetId) values (1, 1)")));
+    QVERIFY(fixture.Exec(QStringLiteral(
+        "create trigger refuse before delete on assets begin select raise(abort, 'in use'); end")));
     assets.Delete();
     QCOMPARE(assets.DataSet()->RecordCount(), 1);
     QCOMPARE(Count(QStringLiteral("select count(*) from modification")), 1);
@@ -388,9 +389,9 @@ void TestAssetSet::endDate()
 void TestAssetSet::openList()
 {
     TTestDatabase fixture;
-    fixture.Exec(
+    QVERIFY(fixture.Exec(
         QStringLiteral("insert into assets(Id, Kind, Name, PartNo, Reduced) values (1, 'B', 'x', '2', 0), "
-                       "(2, 'A', 'y', '1', 1), (3, 'A', 'x', '9', 0), (4, 'A', 'x', '3', 0)"));
+                       "(2, 'A', 'y', '1', 1), (3, 'A', 'x', '9', 0), (4, 'A', 'x', '3', 0)")));
     TAssetsSet assets;
     auto ids = [&](int filter) {
         assets.OpenList(filter);
@@ -460,7 +461,8 @@ void TestAssetSet::assetIdLookups()
         assets.OpenList(-1);
         AppendAsset(assets, QStringLiteral("电脑"));
     }
-    fixture.Exec(QStringLiteral("insert into repair(Id, AssetId, Fund) values (1, 1, 300), (2, 99, 5)"));
+    QVERIFY(
+        fixture.Exec(QStringLiteral("insert into repair(Id, AssetId, Fund) values (1, 1, 300), (2, 99, 5)")));
     TRecordSet repairs;
     repairs.AddField(TFieldType::Integer, QStringLiteral("Id"));
     TAssetIdFld *asset = TAssetIdFld::AddTo(repairs);

@@ -170,8 +170,10 @@ void TestDatabase::connectFailureMessage()
         QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=;Persist Security Info=True")));
     QCOMPARE(scripted->Messages.size(), 1);
     QCOMPARE(scripted->Messages.first().Caption, QStringLiteral("信息"));
-    QVERIFY(scripted->LastMessageText().startsWith(QStringLiteral("\r\n连接时失败,提示如下:\r\n")));
-    QVERIFY(scripted->LastMessageText().endsWith(QLatin1Char('\t')));
+    QVERIFY2(scripted->LastMessageText().startsWith(QStringLiteral("\r\n连接时失败,提示如下:\r\n")),
+             qPrintable(scripted->LastMessageText()));
+    QVERIFY2(scripted->LastMessageText().endsWith(QLatin1Char('\t')),
+             qPrintable(scripted->LastMessageText()));
 }
 
 void TestDatabase::missingFileIsNotCreated()
@@ -184,7 +186,7 @@ void TestDatabase::missingFileIsNotCreated()
         QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Persist Security Info=True")
             .arg(missing)));
     QVERIFY(!QFile::exists(missing));
-    QVERIFY(scripted->LastMessageText().contains(missing));
+    QVERIFY2(scripted->LastMessageText().contains(missing), qPrintable(scripted->LastMessageText()));
 }
 
 void TestDatabase::executeErrors()
@@ -196,8 +198,8 @@ void TestDatabase::executeErrors()
         GlobalDatabase().Execute(sql, {DBParam(QStringLiteral("Id"), 1)});
         QFAIL("the statement should fail");
     } catch (const EDatabaseError &error) {
-        QVERIFY(error.Message().endsWith(QStringLiteral("\r\n") + sql));
-        QVERIFY(error.Message().contains(QStringLiteral("nosuchtable")));
+        QVERIFY2(error.Message().endsWith(QStringLiteral("\r\n") + sql), qPrintable(error.Message()));
+        QVERIFY2(error.Message().contains(QStringLiteral("nosuchtable")), qPrintable(error.Message()));
     }
 }
 
@@ -218,7 +220,7 @@ void TestDatabase::parameterNotInStatement()
 void TestDatabase::transactionRollsBack()
 {
     TTestDatabase fixture;
-    fixture.Exec(QStringLiteral("insert into repair(Id, AssetId) values (1, 7)"));
+    QVERIFY(fixture.Exec(QStringLiteral("insert into repair(Id, AssetId) values (1, 7)")));
     try {
         TTransaction transaction(GlobalDatabase());
         GlobalDatabase().Execute(QStringLiteral("delete from repair where AssetId=:AssetId"),
@@ -319,7 +321,7 @@ void TestDatabase::queryError()
     QVERIFY2(text.startsWith(QStringLiteral("\r\nSQL语句错误,原文如下:\r\n") + sql +
                              QStringLiteral("\r\n\r\n错误提示:\r\n")),
              qPrintable(text));
-    QVERIFY(text.contains(QStringLiteral("no such table")));
+    QVERIFY2(text.contains(QStringLiteral("no such table")), qPrintable(text));
     QVERIFY(!recordSet.DataSet()->Active());
 }
 
@@ -331,7 +333,8 @@ void TestDatabase::declaredFieldMissing()
     recordSet.AddField(TFieldType::Integer, QStringLiteral("Id"));
     recordSet.AddField(TFieldType::String, QStringLiteral("Nonexistent"), 20);
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, recordSet.Query(QStringLiteral("select * from method")));
-    QVERIFY(scripted->LastMessageText().contains(QStringLiteral("Nonexistent")));
+    QVERIFY2(scripted->LastMessageText().contains(QStringLiteral("Nonexistent")),
+             qPrintable(scripted->LastMessageText()));
 }
 
 void TestDatabase::scratchRecordSet()
@@ -368,7 +371,7 @@ void TestDatabase::recordSetHelpers()
     QVERIFY(recordSet.DataSet()->Eof());
     QVERIFY(!recordSet.CheckEmpty());
 
-    fixture.Exec(QStringLiteral("insert into method(Id, Name) values (-1, '测试')"));
+    QVERIFY(fixture.Exec(QStringLiteral("insert into method(Id, Name) values (-1, '测试')")));
     recordSet.Refresh(); // same statement, same parameter values
     QCOMPARE(recordSet.DataSet()->RecordCount(), 3);
     recordSet.Clear();

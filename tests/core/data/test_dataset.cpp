@@ -66,6 +66,8 @@ class TestDataSet : public QObject
 private Q_SLOTS:
     void editBuffer();
     void appendCancelAndDelete();
+    void insertThenCancelOrPost_data();
+    void insertThenCancelOrPost();
     void navigation();
     void writeOutsideEditFails();
     void conversions_data();
@@ -130,6 +132,115 @@ void TestDataSet::appendCancelAndDelete()
     f.ds->EmptyDataSet();
     QVERIFY(f.ds->IsEmpty());
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, f.ds->Delete());
+}
+
+void TestDataSet::insertThenCancelOrPost_data()
+{
+    QTest::addColumn<QString>("sortText");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<int>("recNo"); // current row before the insert or append
+    QTest::addColumn<bool>("append");
+    QTest::addColumn<bool>("post"); // post the new row as Id 9, Qty 5; otherwise cancel it
+    QTest::addColumn<QList<int>>("ids");
+    QTest::addColumn<int>("currentId"); // 0: no current row
+    QTest::addColumn<int>("currentRecNo");
+
+    const QString none;
+    const QString byIdDown = QStringLiteral("Id DESC");
+    const QString notZero = QStringLiteral("Qty <> 0");
+    // Insert puts the new row before the current one; Cancel gives the cursor back to the row that was
+    // current, Post leaves it on the new row. Append's new row is the last one; cancelled, the cursor
+    // stays on the last row.
+    QTest::newRow("insert first, cancel")
+        << none << none << 1 << false << false << QList<int>{1, 2, 3, 4} << 1 << 1;
+    QTest::newRow("insert middle, cancel")
+        << none << none << 2 << false << false << QList<int>{1, 2, 3, 4} << 2 << 2;
+    QTest::newRow("insert last, cancel")
+        << none << none << 4 << false << false << QList<int>{1, 2, 3, 4} << 4 << 4;
+    QTest::newRow("insert middle, post")
+        << none << none << 2 << false << true << QList<int>{1, 9, 2, 3, 4} << 9 << 2;
+    QTest::newRow("append, cancel") << none << none << 2 << true << false << QList<int>{1, 2, 3, 4} << 4 << 4;
+    QTest::newRow("append, post") << none << none << 2 << true << true << QList<int>{1, 2, 3, 4, 9} << 9 << 5;
+    QTest::newRow("sorted: insert, cancel")
+        << byIdDown << none << 2 << false << false << QList<int>{4, 3, 2, 1} << 3 << 2;
+    QTest::newRow("sorted: insert last, cancel")
+        << byIdDown << none << 4 << false << false << QList<int>{4, 3, 2, 1} << 1 << 4;
+    QTest::newRow("sorted: insert, post")
+        << byIdDown << none << 3 << false << true << QList<int>{4, 3, 9, 2, 1} << 9 << 3;
+    QTest::newRow("sorted: append, cancel")
+        << byIdDown << none << 1 << true << false << QList<int>{4, 3, 2, 1} << 1 << 4;
+    QTest::newRow("sorted: append, post")
+        << byIdDown << none << 1 << true << true << QList<int>{4, 3, 2, 1, 9} << 9 << 5;
+    QTest::newRow("filtered: insert, cancel")
+        << none << notZero << 2 << false << false << QList<int>{1, 3} << 3 << 2;
+    QTest::newRow("filtered: insert, post")
+        << none << notZero << 2 << false << true << QList<int>{1, 9, 3} << 9 << 2;
+    QTest::newRow("filtered: append, cancel")
+        << none << notZero << 1 << true << false << QList<int>{1, 3} << 3 << 2;
+    QTest::newRow("sorted and filtered: insert, cancel")
+        << byIdDown << notZero << 2 << false << false << QList<int>{3, 1} << 1 << 2;
+    QTest::newRow("sorted and filtered: insert first, cancel")
+        << byIdDown << notZero << 1 << false << false << QList<int>{3, 1} << 3 << 1;
+    QTest::newRow("sorted and filtered: insert, post")
+        << byIdDown << notZero << 1 << false << true << QList<int>{9, 3, 1} << 9 << 1;
+    QTest::newRow("sorted and filtered: append, post")
+        << byIdDown << notZero << 1 << true << true << QList<int>{3, 1, 9} << 9 << 3;
+    QTest::newRow("everything filtered out: insert, cancel")
+        << byIdDown << QStringLiteral("Id > 5") << 0 << false << false << QList<int>{} << 0 << 0;
+    QTest::newRow("everything filtered out: insert, post")
+        << byIdDown << QStringLiteral("Id > 5") << 0 << false << true << QList<int>{9} << 9 << 1;
+}
+
+void TestDataSet::insertThenCancelOrPost()
+{
+    QFETCH(QString, sortText);
+    QFETCH(QString, filter);
+    QFETCH(int, recNo);
+    QFETCH(bool, append);
+    QFETCH(bool, post);
+    QFETCH(QList<int>, ids);
+    QFETCH(int, currentId);
+    QFETCH(int, currentRecNo);
+    TFixture f;
+    f.Fill();
+    f.ds->SetSort(sortText);
+    if (!filter.isEmpty()) {
+        f.ds->SetFilterText(filter);
+        f.ds->SetFiltered(true);
+    }
+    if (recNo > 0)
+        f.ds->SetRecNo(recNo);
+    QCOMPARE(f.ds->RecNo(), recNo);
+    const int before = f.ds->RecordCount();
+    QSignalSpy current(f.ds, &TDataSet::CurrentChanged);
+
+    if (append)
+        f.ds->Append();
+    else
+        f.ds->Insert();
+    QCOMPARE(f.ds->State(), TDataSetState::Insert);
+    QCOMPARE(f.ds->RecordCount(), before + 1);
+    QVERIFY(f.ds->FieldByName(QStringLiteral("Id"))->IsNull());
+    if (post) {
+        f.ds->FieldByName(QStringLiteral("Id"))->SetAsInteger(9);
+        f.ds->FieldByName(QStringLiteral("Qty"))->SetAsInteger(5);
+        f.ds->Post();
+    } else {
+        f.ds->Cancel();
+    }
+    QCOMPARE(f.ds->State(), TDataSetState::Browse);
+
+    // The cursor, and what the grid was last told about it.
+    QCOMPARE(f.ds->RecNo(), currentRecNo);
+    QCOMPARE(f.ds->IsEmpty() ? 0 : f.ds->FieldByName(QStringLiteral("Id"))->AsInteger(), currentId);
+    QVERIFY(!current.isEmpty());
+    QCOMPARE(current.last().at(0).toInt(), currentRecNo - 1);
+    // Moving on from there reaches the row after it.
+    if (currentRecNo > 0 && currentRecNo < ids.size()) {
+        f.ds->Next();
+        QCOMPARE(f.ds->FieldByName(QStringLiteral("Id"))->AsInteger(), ids.at(currentRecNo));
+    }
+    QCOMPARE(f.Ids(), ids);
 }
 
 void TestDataSet::navigation()

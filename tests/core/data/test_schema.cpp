@@ -50,7 +50,8 @@ void TestSchema::seedRows()
     QCOMPARE(rs.Query(QStringLiteral("select [Password] from operator where LoginId='sa'")), 1);
     QCOMPARE(rs.DataSet()->Field(0)->AsString(), QString());
     QCOMPARE(rs.Query(QStringLiteral("select * from options order by [Key]")), 9);
-    QVERIFY(rs.DataSet()->FieldByName(QStringLiteral("List"))->AsString().contains(QStringLiteral("\r\n")));
+    QVERIFY2(rs.DataSet()->FieldByName(QStringLiteral("List"))->AsString().contains(QStringLiteral("\r\n")),
+             qPrintable(rs.DataSet()->FieldByName(QStringLiteral("List"))->AsString()));
     QCOMPARE(rs.Query(QStringLiteral("select TypeId, BackDir from [backup]")), 1);
     QCOMPARE(rs.Query(QStringLiteral("select [Value] from keyvalue where KeyId<=1")), 2);
     QCOMPARE(rs.Query(QStringLiteral("select * from Company")), 0);
@@ -96,7 +97,7 @@ void TestSchema::statementsRun()
     QFETCH(QString, sql);
     TTestDatabase fixture;
     for (const QString &statement : sql.split(QStringLiteral("; ")))
-        fixture.Exec(statement);
+        QVERIFY(fixture.Exec(statement));
 }
 
 void TestSchema::keyValueKeepsTypes()
@@ -122,8 +123,9 @@ void TestSchema::linkNumbersItself()
 {
     TTestDatabase fixture;
     for (int i = 0; i < 2; ++i)
-        fixture.Exec(QStringLiteral("insert into link(GroupId, Title, lpFile, lpParameters, [Note]) values "
-                                    "(0, '记事本', 'notepad', '', '')"));
+        QVERIFY(fixture.Exec(
+            QStringLiteral("insert into link(GroupId, Title, lpFile, lpParameters, [Note]) values "
+                           "(0, '记事本', 'notepad', '', '')")));
     GlobalRecordSet().Query(QStringLiteral("select max(Id) from link"));
     QCOMPARE(GlobalRecordSet().DataSet()->Field(0)->AsInteger(), 2);
 }

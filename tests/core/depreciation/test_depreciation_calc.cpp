@@ -11,6 +11,8 @@ private Q_SLOTS:
     void elapsedMonths();
     void calc_data();
     void calc();
+    void shortestLives_data();
+    void shortestLives();
     void yearEndsSumYearlyAmounts_data();
     void yearEndsSumYearlyAmounts();
 };
@@ -113,6 +115,92 @@ void TestDepreciationCalc::calc()
     QCOMPARE(result.Month.Format(), monthly);
     QCOMPARE(result.Total.Format(), total);
     QCOMPARE(NetValue(origin, result.Total).Format(), net);
+}
+
+void TestDepreciationCalc::shortestLives_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::addColumn<int>("years");
+    QTest::addColumn<int>("elapsed"); // months after the service month
+    QTest::addColumn<QString>("monthly");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("net");
+
+    // Original 36,600.00, residual 600.00: 36,000.00 to spread. Each life at its first month, the turn of
+    // each year of the life, its last month and the month after.
+    auto row = [](const char *name, int method, int years, int elapsed, const char *monthly,
+                  const char *total, const char *net) {
+        QTest::newRow(name) << method << years << elapsed << QString::fromLatin1(monthly)
+                            << QString::fromLatin1(total) << QString::fromLatin1(net);
+    };
+    // Straight line: 36,000 / 12, / 24, / 36 months.
+    row("line 1y: first month", 1, 1, 1, "3,000.00", "3,000.00", "33,600.00");
+    row("line 1y: last month", 1, 1, 12, "3,000.00", "36,000.00", "600.00");
+    row("line 1y: life over", 1, 1, 13, "0.00", "36,000.00", "600.00");
+    row("line 2y: first month", 1, 2, 1, "1,500.00", "1,500.00", "35,100.00");
+    row("line 2y: end of year one", 1, 2, 12, "1,500.00", "18,000.00", "18,600.00");
+    row("line 2y: start of year two", 1, 2, 13, "1,500.00", "19,500.00", "17,100.00");
+    row("line 2y: last month", 1, 2, 24, "1,500.00", "36,000.00", "600.00");
+    row("line 2y: life over", 1, 2, 25, "0.00", "36,000.00", "600.00");
+    row("line 3y: first month", 1, 3, 1, "1,000.00", "1,000.00", "35,600.00");
+    row("line 3y: end of year one", 1, 3, 12, "1,000.00", "12,000.00", "24,600.00");
+    row("line 3y: start of year two", 1, 3, 13, "1,000.00", "13,000.00", "23,600.00");
+    row("line 3y: start of year three", 1, 3, 25, "1,000.00", "25,000.00", "11,600.00");
+    row("line 3y: last month", 1, 3, 36, "1,000.00", "36,000.00", "600.00");
+    row("line 3y: life over", 1, 3, 37, "0.00", "36,000.00", "600.00");
+    // Sum of the years' digits: 1 year 36,000; 2 years 24,000 + 12,000; 3 years 18,000 + 12,000 + 6,000.
+    row("digits 1y: first month", 2, 1, 1, "3,000.00", "3,000.00", "33,600.00");
+    row("digits 1y: last month", 2, 1, 12, "3,000.00", "36,000.00", "600.00");
+    row("digits 1y: life over", 2, 1, 13, "0.00", "36,000.00", "600.00");
+    row("digits 2y: first month", 2, 2, 1, "2,000.00", "2,000.00", "34,600.00");
+    row("digits 2y: end of year one", 2, 2, 12, "2,000.00", "24,000.00", "12,600.00");
+    row("digits 2y: start of year two", 2, 2, 13, "1,000.00", "25,000.00", "11,600.00");
+    row("digits 2y: last month", 2, 2, 24, "1,000.00", "36,000.00", "600.00");
+    row("digits 2y: life over", 2, 2, 25, "0.00", "36,000.00", "600.00");
+    row("digits 3y: first month", 2, 3, 1, "1,500.00", "1,500.00", "35,100.00");
+    row("digits 3y: end of year one", 2, 3, 12, "1,500.00", "18,000.00", "18,600.00");
+    row("digits 3y: start of year two", 2, 3, 13, "1,000.00", "19,000.00", "17,600.00");
+    row("digits 3y: end of year two", 2, 3, 24, "1,000.00", "30,000.00", "6,600.00");
+    row("digits 3y: start of year three", 2, 3, 25, "500.00", "30,500.00", "6,100.00");
+    row("digits 3y: last month", 2, 3, 36, "500.00", "36,000.00", "600.00");
+    row("digits 3y: life over", 2, 3, 37, "0.00", "36,000.00", "600.00");
+    // Double declining: lives of one and two years have no declining year, the 36,000 is spread over 24
+    // months (a one-year life reaches half of it and then jumps to the full amount when the life is over).
+    row("declining 1y: first month", 3, 1, 1, "1,500.00", "1,500.00", "35,100.00");
+    row("declining 1y: last month", 3, 1, 12, "1,500.00", "18,000.00", "18,600.00");
+    row("declining 1y: life over", 3, 1, 13, "0.00", "36,000.00", "600.00");
+    row("declining 2y: first month", 3, 2, 1, "1,500.00", "1,500.00", "35,100.00");
+    row("declining 2y: end of year one", 3, 2, 12, "1,500.00", "18,000.00", "18,600.00");
+    row("declining 2y: start of year two", 3, 2, 13, "1,500.00", "19,500.00", "17,100.00");
+    row("declining 2y: last month", 3, 2, 24, "1,500.00", "36,000.00", "600.00");
+    row("declining 2y: life over", 3, 2, 25, "0.00", "36,000.00", "600.00");
+    // Three years: one declining year of 36,600 x 2 / 3 = 24,400 (2,033.3333 a month, 11 months short of
+    // the year-end total in the first month), then (36,600 - 24,400 - 600) / 24 = 483.3333 a month.
+    row("declining 3y: first month", 3, 3, 1, "2,033.33", "2,033.33", "34,566.67");
+    row("declining 3y: end of the declining year", 3, 3, 12, "2,033.33", "24,400.00", "12,200.00");
+    row("declining 3y: first straight month", 3, 3, 13, "483.33", "24,883.33", "11,716.67");
+    row("declining 3y: end of year two", 3, 3, 24, "483.33", "30,200.00", "6,400.00");
+    row("declining 3y: start of year three", 3, 3, 25, "483.33", "30,683.33", "5,916.67");
+    row("declining 3y: last month", 3, 3, 36, "483.33", "36,000.00", "600.00");
+    row("declining 3y: life over", 3, 3, 37, "0.00", "36,000.00", "600.00");
+}
+
+void TestDepreciationCalc::shortestLives()
+{
+    QFETCH(int, method);
+    QFETCH(int, years);
+    QFETCH(int, elapsed);
+    QFETCH(QString, monthly);
+    QFETCH(QString, total);
+    QFETCH(QString, net);
+    const TDepreciationInput asset{method, 36600, 600, years, QDate(2004, 1, 15)};
+    const int year = 2004 + elapsed / 12;
+    const int month = elapsed % 12 + 1;
+    QCOMPARE(ElapsedMonths(asset.AccountDate, year, month), elapsed);
+    const TDepreciationResult result = CalcDepreciation(asset, year, month);
+    QCOMPARE(result.Month.Format(), monthly);
+    QCOMPARE(result.Total.Format(), total);
+    QCOMPARE(NetValue(asset.OriginValue, result.Total).Format(), net);
 }
 
 void TestDepreciationCalc::yearEndsSumYearlyAmounts_data()

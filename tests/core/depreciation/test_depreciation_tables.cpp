@@ -9,9 +9,9 @@
 namespace {
 
 // Service date 15 January 2004 for the depreciated assets.
-void FillRegister(const TTestDatabase &fixture)
+bool FillRegister(const TTestDatabase &fixture)
 {
-    fixture.Exec(QStringLiteral(
+    return fixture.Exec(QStringLiteral(
         "insert into assets(Id, Code, Kind, Name, UseDept, AccountDate, OriginValue, EndValue, UseYears, "
         "MethodId, Reduced) values "
         "(1, 'L', '0301电脑', '直线', '财务部', '2004-01-15 00:00:00', 12000, 0, 5, 1, 0), "
@@ -91,7 +91,7 @@ void TestDepreciationTables::monthly()
     QFETCH(QString, total);
     QFETCH(QString, net);
     TTestDatabase fixture;
-    FillRegister(fixture);
+    QVERIFY(FillRegister(fixture));
     TDepreciation table;
     table.Calculate(year, month, kind, dept);
     TDataSet *ds = table.DataSet();
@@ -128,7 +128,7 @@ void TestDepreciationTables::yearly()
     QFETCH(QString, code);
     QFETCH(QString, months);
     TTestDatabase fixture;
-    FillRegister(fixture);
+    QVERIFY(FillRegister(fixture));
     TDepreciationByYear table;
     table.Calculate(year, QString(), QString());
     TDataSet *ds = table.DataSet();
@@ -147,14 +147,15 @@ void TestDepreciationTables::failingQueryLeavesTheTableEmpty()
 {
     TScriptedScope scripted;
     TTestDatabase fixture;
-    FillRegister(fixture);
+    QVERIFY(FillRegister(fixture));
     TDepreciation table;
     table.Calculate(2004, 2, QString(), QString());
     QCOMPARE(table.DataSet()->RecordCount(), 4);
-    fixture.Exec(QStringLiteral("alter table assets rename to assets_gone"));
+    QVERIFY(fixture.Exec(QStringLiteral("alter table assets rename to assets_gone")));
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, table.Calculate(2004, 3, QString(), QString()));
     QVERIFY(table.DataSet()->IsEmpty());
-    QVERIFY(scripted->LastMessageText().contains(QStringLiteral("SQL语句错误")));
+    QVERIFY2(scripted->LastMessageText().contains(QStringLiteral("SQL语句错误")),
+             qPrintable(scripted->LastMessageText()));
 }
 
 QTEST_GUILESS_MAIN(TestDepreciationTables)

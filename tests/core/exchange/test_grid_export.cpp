@@ -119,12 +119,12 @@ private Q_SLOTS:
         table.Rows = {{QStringLiteral("电脑\U0001F600")}}; // an emoji has no GBK code
         WriteHtmlExport(path, table);
         const QByteArray bytes = ReadFile(path);
-        QVERIFY(bytes.startsWith("<html>\r\n<head>\r\n"));
-        QVERIFY(bytes.endsWith("</html>\r\n"));
+        QVERIFY2(bytes.startsWith("<html>\r\n<head>\r\n"), bytes.constData());
+        QVERIFY2(bytes.endsWith("</html>\r\n"), bytes.constData());
         QStringDecoder gbk("GBK");
         const QString text = gbk.decode(bytes);
-        QVERIFY(text.contains(QStringLiteral("<td nowrap>电脑&#128512;&nbsp;</td>\r\n")));
-        QVERIFY(!bytes.contains("\n\n"));
+        QVERIFY2(text.contains(QStringLiteral("<td nowrap>电脑&#128512;&nbsp;</td>\r\n")), qPrintable(text));
+        QVERIFY2(!bytes.contains("\n\n"), bytes.constData());
     }
 
     void unwritableFileRaisesClearError()
@@ -136,7 +136,7 @@ private Q_SLOTS:
             WriteHtmlExport(path, table);
             QFAIL("no error");
         } catch (const Exception &error) {
-            QVERIFY(error.Message().contains(path));
+            QVERIFY2(error.Message().contains(path), qPrintable(error.Message()));
         }
         QVERIFY_THROWS_EXCEPTION(Exception,
                                  WriteXlsxExport(QStringLiteral("/nonexistent-folder/a.xlsx"), table));
@@ -154,14 +154,15 @@ private Q_SLOTS:
         QVERIFY(bytes.startsWith("PK"));
 #ifdef LANSHI_ZIP_READER
         const QString strings = ReadZipEntry(path, QStringLiteral("xl/sharedStrings.xml"));
-        QVERIFY(strings.contains(QStringLiteral("<t>编码</t>")));
-        QVERIFY(strings.contains(QStringLiteral("<t>名称&lt;全称&gt;</t>")));
-        QVERIFY(strings.contains(QStringLiteral("<t>0101</t>"))); // leading zero kept: a text cell
-        QVERIFY(strings.contains(QStringLiteral("<t>4500.5</t>")));
+        QVERIFY2(strings.contains(QStringLiteral("<t>编码</t>")), qPrintable(strings));
+        QVERIFY2(strings.contains(QStringLiteral("<t>名称&lt;全称&gt;</t>")), qPrintable(strings));
+        QVERIFY2(strings.contains(QStringLiteral("<t>0101</t>")),
+                 qPrintable(strings)); // leading zero kept: a text cell
+        QVERIFY2(strings.contains(QStringLiteral("<t>4500.5</t>")), qPrintable(strings));
         const QString sheet = ReadZipEntry(path, QStringLiteral("xl/worksheets/sheet1.xml"));
-        QVERIFY(sheet.contains(QStringLiteral("<c r=\"A2\"")));
-        QVERIFY(!sheet.contains(QStringLiteral("<v>4500.5</v>"))); // no number cells
-        QVERIFY(!sheet.contains(QStringLiteral("t=\"n\"")));
+        QVERIFY2(sheet.contains(QStringLiteral("<c r=\"A2\"")), qPrintable(sheet));
+        QVERIFY2(!sheet.contains(QStringLiteral("<v>4500.5</v>")), qPrintable(sheet)); // no number cells
+        QVERIFY2(!sheet.contains(QStringLiteral("t=\"n\"")), qPrintable(sheet));
 #else
         QSKIP("QuaZip is not available to read the workbook back");
 #endif

@@ -123,7 +123,7 @@ private Q_SLOTS:
     {
         TTestDatabase db;
         QVERIFY(db.IsValid());
-        db.Exec(QStringLiteral("insert into syscols (F02,F06) values (11, null)"));
+        QVERIFY(db.Exec(QStringLiteral("insert into syscols (F02,F06) values (11, null)")));
         QCOMPARE(LoadLayoutText(11), QString());
     }
 };

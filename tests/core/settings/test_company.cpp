@@ -92,17 +92,19 @@ QString Row(int id, const TCompany &c, int updated)
         .join(u' ');
 }
 
-void CompareCompany(const TCompany &actual, const TCompany &expected)
+// Every member of a company in one text, for comparing whole companies.
+QString Members(const TCompany &c)
 {
-    QCOMPARE(actual.Id, expected.Id);
-    QCOMPARE(actual.CompanyName, expected.CompanyName);
-    QCOMPARE(actual.Manager, expected.Manager);
-    QCOMPARE(actual.Tel, expected.Tel);
-    QCOMPARE(actual.Fax, expected.Fax);
-    QCOMPARE(actual.Address, expected.Address);
-    QCOMPARE(actual.Zip, expected.Zip);
-    QCOMPARE(actual.Profile, expected.Profile);
-    QCOMPARE(actual.Updated, expected.Updated);
+    return QStringList{QString::number(c.Id),
+                       c.CompanyName,
+                       c.Manager,
+                       c.Tel,
+                       c.Fax,
+                       c.Address,
+                       c.Zip,
+                       c.Profile,
+                       c.Updated ? u"updated"_s : u"not updated"_s}
+        .join(u" | "_s);
 }
 
 } // namespace
@@ -135,7 +137,7 @@ void TestCompany::init()
 {
     m_db = std::make_unique<TTestDatabase>();
     QVERIFY(m_db->IsValid());
-    m_db->Exec(u"delete from Company"_s);
+    QVERIFY(m_db->Exec(u"delete from Company"_s));
 }
 
 void TestCompany::cleanup()
@@ -162,12 +164,13 @@ void TestCompany::firstSaveInsertsThenUpdates()
 
 void TestCompany::loadCompany()
 {
-    m_db->Exec(u"insert into Company(Id,CompanyName,Manager,Tel,Fax,Address,Zip,Profile,Updated) values "
-               "(1, '别的公司', '', '', '', '', '', '', 0)"_s);
-    m_db->Exec(
+    QVERIFY(
+        m_db->Exec(u"insert into Company(Id,CompanyName,Manager,Tel,Fax,Address,Zip,Profile,Updated) values "
+                   "(1, '别的公司', '', '', '', '', '', '', 0)"_s));
+    QVERIFY(m_db->Exec(
         u"insert into Company(Id,CompanyName,Manager,Tel,Fax,Address,Zip,Profile,Updated) values "
         "(0, '澜石科技有限公司', '张三', '1', '2', '地址', '100080', '简介' || char(13) || char(10) || "
-        "'第二行', 1)"_s);
+        "'第二行', 1)"_s));
     TCompany company;
     company.LoadCompany();
     TCompany expected;
@@ -179,7 +182,7 @@ void TestCompany::loadCompany()
     expected.Zip = u"100080"_s;
     expected.Profile = u"简介\r\n第二行"_s;
     expected.Updated = true;
-    CompareCompany(company, expected);
+    QCOMPARE(Members(company), Members(expected));
 
     // Updated goes back into the row as it came.
     company.SaveCompany();
@@ -189,17 +192,17 @@ void TestCompany::loadCompany()
 
 void TestCompany::loadWithoutRowLeavesObject()
 {
-    m_db->Exec(u"insert into Company(Id,CompanyName) values (1, '别的公司')"_s);
+    QVERIFY(m_db->Exec(u"insert into Company(Id,CompanyName) values (1, '别的公司')"_s));
     TCompany company = Sample(u"内存里的名称"_s);
     company.Updated = true;
     const TCompany before = company;
     company.LoadCompany();
-    CompareCompany(company, before);
+    QCOMPARE(Members(company), Members(before));
 
     // Nulls read as empty texts and false.
-    m_db->Exec(u"insert into Company(Id) values (0)"_s);
+    QVERIFY(m_db->Exec(u"insert into Company(Id) values (0)"_s));
     company.LoadCompany();
-    CompareCompany(company, TCompany());
+    QCOMPARE(Members(company), Members(TCompany()));
 }
 
 void TestCompany::hasCompanyName_data()
@@ -289,10 +292,10 @@ void TestCompany::refusedSaveReloadsAndAsksAgain()
     if (rowStored)
         expected.Tel = Sample(QString()).Tel;
 
-    m_db->Exec(u"create trigger refuse_insert before insert on Company "
-               "begin select raise(abort, 'company refused'); end"_s);
-    m_db->Exec(u"create trigger refuse_update before update on Company "
-               "begin select raise(abort, 'company refused'); end"_s);
+    QVERIFY(m_db->Exec(u"create trigger refuse_insert before insert on Company "
+                       "begin select raise(abort, 'company refused'); end"_s));
+    QVERIFY(m_db->Exec(u"create trigger refuse_update before update on Company "
+                       "begin select raise(abort, 'company refused'); end"_s));
     const QStringList before = CompanyRows();
     TScriptedScope scripted;
     TFakeCompanyPrompt prompt;
@@ -304,13 +307,13 @@ void TestCompany::refusedSaveReloadsAndAsksAgain()
     QCOMPARE(scripted->Messages.size(), 1);
     QVERIFY2(scripted->LastMessageText().contains(u"company refused"_s),
              qPrintable(scripted->LastMessageText()));
-    CompareCompany(company, expected);
+    QCOMPARE(Members(company), Members(expected));
     QCOMPARE(CompanyRows(), before);
 
     // The next OK, with the database accepting again, saves what was typed.
     prompt.Runs = {Ok(typed), Ok(typed, [this] {
-                       m_db->Exec(u"drop trigger refuse_insert"_s);
-                       m_db->Exec(u"drop trigger refuse_update"_s);
+                       QVERIFY(m_db->Exec(u"drop trigger refuse_insert"_s));
+                       QVERIFY(m_db->Exec(u"drop trigger refuse_update"_s));
                    })};
     prompt.Executed = 0;
     QVERIFY(company.EditCompany(prompt, false));

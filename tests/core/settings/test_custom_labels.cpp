@@ -31,6 +31,8 @@ private Q_SLOTS:
     void byColumnName();
     void loadWithoutRows();
     void loadStoredValues();
+    void storedRowNamesItsField_data();
+    void storedRowNamesItsField();
     void saveStoresEveryKey();
     void saveErrorKeepsLabels();
     void processWide();
@@ -43,13 +45,8 @@ void TestCustomLabels::defaults()
     for (int i = 0; i < TCustomFieldLabels::Count; ++i) {
         QCOMPARE(TCustomFieldLabels::DefaultLabel(i), Defaults.at(i));
         QCOMPARE(TCustomFieldLabels::FieldName(i), Columns.at(i));
-        QCOMPARE(TCustomFieldLabels::SettingKey(i), 4 + i);
         QCOMPARE(labels.Label(i), Defaults.at(i));
     }
-    QCOMPARE(TCustomFieldLabels::SettingKey(0), int(SettingKey::Str1Label));
-    QCOMPARE(TCustomFieldLabels::SettingKey(6), int(SettingKey::Float1Label));
-    QCOMPARE(TCustomFieldLabels::SettingKey(9), int(SettingKey::Date1Label));
-    QCOMPARE(TCustomFieldLabels::SettingKey(11), int(SettingKey::Date3Label));
     QVERIFY(labels.Label(12).isEmpty());
     QVERIFY(labels.Label(-1).isEmpty());
 }
@@ -101,6 +98,47 @@ void TestCustomLabels::loadStoredValues()
     QCOMPARE(labels.Label(QStringLiteral("Str2")), QStringLiteral("字符型2"));
 }
 
+void TestCustomLabels::storedRowNamesItsField_data()
+{
+    QTest::addColumn<int>("keyId");     // the settings row as a stored database holds it
+    QTest::addColumn<QString>("field"); // the field it names; empty: none
+    QTest::newRow("row 3 is the export choice") << 3 << QString();
+    QTest::newRow("row 4") << 4 << QStringLiteral("Str1");
+    QTest::newRow("row 5") << 5 << QStringLiteral("Str2");
+    QTest::newRow("row 9") << 9 << QStringLiteral("Str6");
+    QTest::newRow("row 10") << 10 << QStringLiteral("Float1");
+    QTest::newRow("row 12") << 12 << QStringLiteral("Float3");
+    QTest::newRow("row 13") << 13 << QStringLiteral("Date1");
+    QTest::newRow("row 15") << 15 << QStringLiteral("Date3");
+    QTest::newRow("row 16 is past the labels") << 16 << QString();
+}
+
+void TestCustomLabels::storedRowNamesItsField()
+{
+    QFETCH(int, keyId);
+    QFETCH(QString, field);
+    TTestDatabase fixture;
+    QVERIFY(fixture.IsValid());
+    QVERIFY(fixture.Exec(
+        QStringLiteral("insert into keyvalue(KeyId, [Value]) values (%1, '保修期')").arg(keyId)));
+    TCustomFieldLabels labels;
+    labels.Load();
+    QStringList expected = Defaults;
+    if (!field.isEmpty())
+        expected[Columns.indexOf(field)] = QStringLiteral("保修期");
+    QCOMPARE(labels.Labels(), expected);
+
+    // Saving writes the label back into the same row.
+    if (!field.isEmpty()) {
+        QStringList saved = Defaults;
+        saved[Columns.indexOf(field)] = QStringLiteral("质保期");
+        labels.Save(saved);
+        QCOMPARE(
+            TTestDatabase::Rows(QStringLiteral("select [Value] from keyvalue where KeyId=%1").arg(keyId)),
+            QStringList{QStringLiteral("质保期")});
+    }
+}
+
 void TestCustomLabels::saveStoresEveryKey()
 {
     TTestDatabase fixture;
@@ -131,8 +169,8 @@ void TestCustomLabels::saveErrorKeepsLabels()
 {
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
-    fixture.Exec(QStringLiteral("create trigger refuse before insert on keyvalue when new.KeyId=10 "
-                                "begin select raise(abort, 'refused'); end"));
+    QVERIFY(fixture.Exec(QStringLiteral("create trigger refuse before insert on keyvalue when new.KeyId=10 "
+                                        "begin select raise(abort, 'refused'); end")));
     TCustomFieldLabels labels;
     QStringList wanted;
     for (int i = 0; i < TCustomFieldLabels::Count; ++i)
@@ -151,7 +189,6 @@ void TestCustomLabels::processWide()
 {
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
-    QCOMPARE(&CustomFieldLabels(), &CustomFieldLabels());
     QCOMPARE(CustomFieldLabels().Labels(), Defaults);
     TKeyValue().SetValue(SettingKey::Str2Label, QStringLiteral("品牌"));
     LoadCustomFieldLabels();

@@ -1,5 +1,6 @@
 // The numbered settings store: reads through the scratch record set, insert-then-update, defaults,
 // booleans and texts kept apart in the untyped [Value] column.
+#include "app/app_init.h"
 #include "data/database.h"
 #include "data/record_set.h"
 #include "scripted_interaction.h"
@@ -32,7 +33,8 @@ class TestKeyValue : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void keyNumbers();
+    void storedFlagsReachTheProgram_data();
+    void storedFlagsReachTheProgram();
     void creatingRunsNoQuery();
     void missingRowReadsNull();
     void getTextDefaultVsStoredEmpty();
@@ -45,21 +47,33 @@ private Q_SLOTS:
     void textStaysText();
     void statementErrorReachesCaller();
     void updateThatFindsNoRowFails();
-    void globalInstance();
+    void globalAccessorWritesTheSession();
 };
 
-void TestKeyValue::keyNumbers()
+void TestKeyValue::storedFlagsReachTheProgram_data()
 {
-    QCOMPARE(int(SettingKey::FeedbackPrompt), 0);
-    QCOMPARE(int(SettingKey::DailyTipPrompt), 1);
-    QCOMPARE(int(SettingKey::ExportSelectedFields), 3);
-    QCOMPARE(int(SettingKey::Str1Label), 4);
-    QCOMPARE(int(SettingKey::Str6Label), 9);
-    QCOMPARE(int(SettingKey::Float1Label), 10);
-    QCOMPARE(int(SettingKey::Float3Label), 12);
-    QCOMPARE(int(SettingKey::Date1Label), 13);
-    QCOMPARE(int(SettingKey::Date3Label), 15);
-    QCOMPARE(SettingKey::LastCustomLabel - SettingKey::FirstCustomLabel + 1, 12);
+    QTest::addColumn<int>("keyId"); // the row a stored database holds the switched-on flag in
+    QTest::addColumn<bool>("feedback");
+    QTest::addColumn<bool>("tip");
+    QTest::newRow("row 0: the feedback form on exit") << 0 << true << false;
+    QTest::newRow("row 1: the daily tip after login") << 1 << false << true;
+    QTest::newRow("row 2: neither") << 2 << false << false;
+    QTest::newRow("row 3: neither") << 3 << false << false;
+}
+
+void TestKeyValue::storedFlagsReachTheProgram()
+{
+    QFETCH(int, keyId);
+    QFETCH(bool, feedback);
+    QFETCH(bool, tip);
+    TTestDatabase fixture;
+    QVERIFY(fixture.IsValid());
+    QVERIFY(!FeedbackWanted());
+    QVERIFY(!DailyTipWanted());
+    QVERIFY(fixture.Exec(QStringLiteral("delete from keyvalue where KeyId=%1").arg(keyId)));
+    QVERIFY(fixture.Exec(QStringLiteral("insert into keyvalue(KeyId, [Value]) values (%1, 1)").arg(keyId)));
+    QCOMPARE(FeedbackWanted(), feedback);
+    QCOMPARE(DailyTipWanted(), tip);
 }
 
 void TestKeyValue::creatingRunsNoQuery()
@@ -105,7 +119,7 @@ void TestKeyValue::getTextOfNullValue()
 {
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
-    fixture.Exec(QStringLiteral("insert into keyvalue(KeyId, [Value]) values (5, null)"));
+    QVERIFY(fixture.Exec(QStringLiteral("insert into keyvalue(KeyId, [Value]) values (5, null)")));
     TKeyValue settings;
     QVERIFY(!settings.GetValue(5).isValid());
     QCOMPARE(settings.GetText(5, QStringLiteral("字符型2")), QStringLiteral("字符型2"));
@@ -194,16 +208,17 @@ void TestKeyValue::statementErrorReachesCaller()
 {
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
-    fixture.Exec(QStringLiteral(
-        "create trigger refuse before insert on keyvalue begin select raise(abort, 'refused'); end"));
+    QVERIFY(fixture.Exec(QStringLiteral(
+        "create trigger refuse before insert on keyvalue begin select raise(abort, 'refused'); end")));
     TKeyValue settings;
     try {
         settings.SetValue(SettingKey::Date1Label, QStringLiteral("购置日期"));
         QFAIL("SetValue should have raised");
     } catch (const EDatabaseError &error) {
         QVERIFY2(error.Message().contains(QStringLiteral("refused")), qPrintable(error.Message()));
-        QVERIFY(error.Message().endsWith(
-            QStringLiteral("\r\ninsert into keyvalue(KeyId, [Value]) values (:KeyId, :Value)")));
+        QVERIFY2(error.Message().endsWith(
+                     QStringLiteral("\r\ninsert into keyvalue(KeyId, [Value]) values (:KeyId, :Value)")),
+                 qPrintable(error.Message()));
     }
     QCOMPARE(RowsOf(SettingKey::Date1Label), 0);
     // the update of an existing row still works
@@ -218,8 +233,8 @@ void TestKeyValue::updateThatFindsNoRowFails()
     TKeyValue settings;
     settings.SetValue(SettingKey::Str1Label, QStringLiteral("资产条码"));
     // the update finds no row, as when another session deleted it after the check for it
-    fixture.Exec(
-        QStringLiteral("create trigger vanish before update on keyvalue begin select raise(ignore); end"));
+    QVERIFY(fixture.Exec(
+        QStringLiteral("create trigger vanish before update on keyvalue begin select raise(ignore); end")));
     try {
         settings.SetValue(SettingKey::Str1Label, QStringLiteral("条码"));
         QFAIL("an update that changed no row passed for stored");
@@ -229,9 +244,14 @@ void TestKeyValue::updateThatFindsNoRowFails()
     QCOMPARE(settings.GetText(SettingKey::Str1Label), QStringLiteral("资产条码"));
 }
 
-void TestKeyValue::globalInstance()
+void TestKeyValue::globalAccessorWritesTheSession()
 {
-    QCOMPARE(&GlobalKeyValue(), &GlobalKeyValue());
+    TTestDatabase fixture;
+    QVERIFY(fixture.IsValid());
+    GlobalKeyValue().SetValue(SettingKey::Str5Label, QStringLiteral("存放位置"));
+    QCOMPARE(TTestDatabase::Rows(QStringLiteral("select [Value] from keyvalue where KeyId=8")),
+             QStringList{QStringLiteral("存放位置")});
+    QCOMPARE(GlobalKeyValue().GetText(SettingKey::Str5Label), QStringLiteral("存放位置"));
 }
 
 QTEST_GUILESS_MAIN(TestKeyValue)

@@ -136,7 +136,7 @@ void TestOptionSaving::failingStatementStoresNothing_data()
 void TestOptionSaving::failingStatementStoresNothing()
 {
     QFETCH(QString, trigger);
-    m_db->Exec(trigger);
+    QVERIFY(m_db->Exec(trigger));
     const QStringList before = SettingsRows();
     const QStringList labelsBefore = CustomFieldLabels().Labels();
     TRovoOptions lists;
@@ -154,7 +154,7 @@ void TestOptionSaving::failingStatementStoresNothing()
     QCOMPARE(CustomFieldLabels().Labels(), labelsBefore);
     // the working copy keeps the edit, so a second OK can store it
     QCOMPARE(lists.UseDept(), QStringLiteral("财务部"));
-    m_db->Exec(QStringLiteral("drop trigger t"));
+    QVERIFY(m_db->Exec(QStringLiteral("drop trigger t")));
     SaveOptionEdits(EditedLabels(), lists);
     QCOMPARE(TRovoOptions().UseDept(), QStringLiteral("财务部"));
     QCOMPARE(TKeyValue().GetText(9, QString()), EditedLabels().at(5));

@@ -23,11 +23,15 @@ QString StoredList(int key)
 }
 
 // Replaces the options rows by rows with the given keys, each list "L" + key.
-void FillOptions(const TTestDatabase &fixture, const QList<int> &keys)
+bool FillOptions(const TTestDatabase &fixture, const QList<int> &keys)
 {
-    fixture.Exec(QStringLiteral("delete from options"));
-    for (const int key : keys)
-        fixture.Exec(QStringLiteral("insert into options([Key], List) values (%1, 'L%1')").arg(key));
+    if (!fixture.Exec(QStringLiteral("delete from options")))
+        return false;
+    for (const int key : keys) {
+        if (!fixture.Exec(QStringLiteral("insert into options([Key], List) values (%1, 'L%1')").arg(key)))
+            return false;
+    }
+    return true;
 }
 
 const char *const PropertyNames[] = {"AssetName", "AssetKind",  "AddKind",    "UseDept",  "UseState",
@@ -136,18 +140,22 @@ void TestOptions::suppliedLists()
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
     TRovoOptions options;
-    QVERIFY(options.AssetName().startsWith(QStringLiteral("电脑\r\n")));
-    QVERIFY(TRovoOptions::Entries(options.UseDept()).contains(QStringLiteral("财务部")));
-    QVERIFY(TRovoOptions::Entries(options.UseState()).contains(QStringLiteral("在用")));
-    QVERIFY(TRovoOptions::Entries(options.Depositary()).contains(QStringLiteral("张三")));
-    QVERIFY(TRovoOptions::Entries(options.DestroyWay()).contains(QStringLiteral("报废")));
+    QVERIFY2(options.AssetName().startsWith(QStringLiteral("电脑\r\n")), qPrintable(options.AssetName()));
+    QVERIFY2(TRovoOptions::Entries(options.UseDept()).contains(QStringLiteral("财务部")),
+             qPrintable(TRovoOptions::Entries(options.UseDept()).join(u'|')));
+    QVERIFY2(TRovoOptions::Entries(options.UseState()).contains(QStringLiteral("在用")),
+             qPrintable(TRovoOptions::Entries(options.UseState()).join(u'|')));
+    QVERIFY2(TRovoOptions::Entries(options.Depositary()).contains(QStringLiteral("张三")),
+             qPrintable(TRovoOptions::Entries(options.Depositary()).join(u'|')));
+    QVERIFY2(TRovoOptions::Entries(options.DestroyWay()).contains(QStringLiteral("报废")),
+             qPrintable(TRovoOptions::Entries(options.DestroyWay()).join(u'|')));
 }
 
 void TestOptions::propertiesByPosition()
 {
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
-    FillOptions(fixture, {0, 1, 2, 3, 4, 5, 6, 7, 8});
+    QVERIFY(FillOptions(fixture, {0, 1, 2, 3, 4, 5, 6, 7, 8}));
     TRovoOptions options;
     for (int i = 0; i < TRovoOptions::ListCount; ++i) {
         QCOMPARE(Get(options, i), QStringLiteral("L%1").arg(i));
@@ -168,7 +176,7 @@ void TestOptions::propertiesFollowKeyOrder()
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
     // inserted backwards: positions still follow [Key]
-    FillOptions(fixture, {8, 7, 6, 5, 4, 3, 2, 1, 0});
+    QVERIFY(FillOptions(fixture, {8, 7, 6, 5, 4, 3, 2, 1, 0}));
     TRovoOptions options;
     QCOMPARE(options.AssetName(), QStringLiteral("L0"));
     QCOMPARE(options.UseDept(), QStringLiteral("L3"));
@@ -179,7 +187,7 @@ void TestOptions::writeChangesOnlyWorkingCopy()
 {
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
-    FillOptions(fixture, {0, 1, 2, 3, 4, 5, 6, 7, 8});
+    QVERIFY(FillOptions(fixture, {0, 1, 2, 3, 4, 5, 6, 7, 8}));
     {
         TRovoOptions options;
         options.SetUseDept(QStringLiteral("仓储部"));
@@ -212,17 +220,18 @@ void TestOptions::saveListsByPosition()
     QCOMPARE(fresh.UseDept(), QStringLiteral("办公室\r\n仓储部"));
     QCOMPARE(fresh.AssetName(), QStringLiteral("电脑"));
     QVERIFY(fresh.AssetUnit().isEmpty());
-    QVERIFY(TRovoOptions::Entries(fresh.UseState()).contains(QStringLiteral("在用")));
+    QVERIFY2(TRovoOptions::Entries(fresh.UseState()).contains(QStringLiteral("在用")),
+             qPrintable(TRovoOptions::Entries(fresh.UseState()).join(u'|')));
 }
 
 void TestOptions::saveListsWritesEveryRow()
 {
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
-    FillOptions(fixture, {0, 1, 2, 3, 4, 5, 6, 7, 8});
-    fixture.Exec(QStringLiteral("create table written(K integer)"));
-    fixture.Exec(QStringLiteral("create trigger log_update after update on options begin insert into "
-                                "written(K) values (new.[Key]); end"));
+    QVERIFY(FillOptions(fixture, {0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    QVERIFY(fixture.Exec(QStringLiteral("create table written(K integer)")));
+    QVERIFY(fixture.Exec(QStringLiteral("create trigger log_update after update on options begin insert into "
+                                        "written(K) values (new.[Key]); end")));
     TRovoOptions options;
     options.SaveLists(); // nothing changed: all nine rows are written anyway
     TRecordSet rs;
@@ -250,7 +259,7 @@ void TestOptions::saveListsWithUnexpectedKeysFails()
     QFETCH(int, missing);
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
-    FillOptions(fixture, keys);
+    QVERIFY(FillOptions(fixture, keys));
     TRovoOptions options;
     QCOMPARE(options.AssetName(), QStringLiteral("L%1").arg(keys.first())); // read by position
     for (int i = 0; i < TRovoOptions::ListCount; ++i)
@@ -274,7 +283,7 @@ void TestOptions::missingRowRaises()
 {
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
-    fixture.Exec(QStringLiteral("delete from options where [Key]=8"));
+    QVERIFY(fixture.Exec(QStringLiteral("delete from options where [Key]=8")));
     TScriptedScope scripted;
     TRovoOptions options;
     QCOMPARE(options.DataSet()->RecordCount(), 8);
@@ -296,7 +305,7 @@ void TestOptions::missingRowRaises()
     QCOMPARE(StoredList(7), QStringLiteral("出售"));
     QVERIFY(scripted->Messages.isEmpty());
 
-    fixture.Exec(QStringLiteral("delete from options"));
+    QVERIFY(fixture.Exec(QStringLiteral("delete from options")));
     TRovoOptions empty;
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, (void)empty.AssetName());
 }
@@ -305,9 +314,10 @@ void TestOptions::saveListsErrorReachesCaller()
 {
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
-    FillOptions(fixture, {0, 1, 2, 3, 4, 5, 6, 7, 8});
-    fixture.Exec(QStringLiteral("create trigger refuse before update on options when new.[Key]=5 begin "
-                                "select raise(abort, 'refused'); end"));
+    QVERIFY(FillOptions(fixture, {0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    QVERIFY(
+        fixture.Exec(QStringLiteral("create trigger refuse before update on options when new.[Key]=5 begin "
+                                    "select raise(abort, 'refused'); end")));
     TRovoOptions options;
     for (int i = 0; i < TRovoOptions::ListCount; ++i)
         Set(options, i, QStringLiteral("N%1").arg(i));
@@ -316,8 +326,9 @@ void TestOptions::saveListsErrorReachesCaller()
         QFAIL("SaveLists should have raised");
     } catch (const EDatabaseError &error) {
         QVERIFY2(error.Message().contains(QStringLiteral("refused")), qPrintable(error.Message()));
-        QVERIFY(
-            error.Message().endsWith(QStringLiteral("\r\nupdate options set List=:List where [Key]=:Id")));
+        QVERIFY2(
+            error.Message().endsWith(QStringLiteral("\r\nupdate options set List=:List where [Key]=:Id")),
+            qPrintable(error.Message()));
     }
     // one statement per row, no transaction: rows before the failing one stay written
     for (int key = 0; key < 5; ++key)

@@ -89,10 +89,10 @@ void TestChangePassword::init()
 {
     m_db = std::make_unique<TTestDatabase>();
     QVERIFY(m_db->IsValid());
-    m_db->Exec(u"insert into operator(LoginId,[Password],Name,Contact,[Note],Rights) values "
-               "('zhang', 'Pw1', '张三', '', '', ',9,')"_s);
-    m_db->Exec(u"insert into operator(LoginId,[Password],Name,Contact,[Note],Rights) values "
-               "('li', 'Pw1', '李四', '', '', '')"_s);
+    QVERIFY(m_db->Exec(u"insert into operator(LoginId,[Password],Name,Contact,[Note],Rights) values "
+                       "('zhang', 'Pw1', '张三', '', '', ',9,')"_s));
+    QVERIFY(m_db->Exec(u"insert into operator(LoginId,[Password],Name,Contact,[Note],Rights) values "
+                       "('li', 'Pw1', '李四', '', '', '')"_s));
     CurrentOperator().Clear();
     QVERIFY(TryLogin(u"zhang"_s, u"Pw1"_s));
 }
@@ -166,8 +166,8 @@ void TestChangePassword::emptyNewPasswordIsAllowed()
 
 void TestChangePassword::refusedStatementAsksAgain()
 {
-    m_db->Exec(u"create trigger refuse_password before update on operator "
-               "begin select raise(abort, 'password refused'); end"_s);
+    QVERIFY(m_db->Exec(u"create trigger refuse_password before update on operator "
+                       "begin select raise(abort, 'password refused'); end"_s));
     const QStringList before = Passwords();
     TScriptedScope scripted;
     TFakePasswordPrompt prompt;
@@ -177,7 +177,8 @@ void TestChangePassword::refusedStatementAsksAgain()
     QCOMPARE(scripted->Messages.size(), 1);
     const QString error = scripted->LastMessageText();
     QVERIFY2(error.contains(u"password refused"_s), qPrintable(error));
-    QVERIFY(error.contains(u"update operator set [Password]=:Password where LoginId=:LoginId"_s));
+    QVERIFY2(error.contains(u"update operator set [Password]=:Password where LoginId=:LoginId"_s),
+             qPrintable(error));
     QCOMPARE(CurrentOperator().Password, u"Pw1"_s);
     QCOMPARE(Passwords(), before);
 
@@ -196,7 +197,7 @@ void TestChangePassword::refusedStatementAsksAgain()
 
 void TestChangePassword::deletedAccountIsNotReportedAsChanged()
 {
-    m_db->Exec(u"delete from operator where LoginId='zhang'"_s);
+    QVERIFY(m_db->Exec(u"delete from operator where LoginId='zhang'"_s));
     TScriptedScope scripted;
     TFakePasswordPrompt prompt;
     prompt.Runs = {Ok(u"Pw1"_s, u"New"_s), Cancel()};
@@ -204,7 +205,7 @@ void TestChangePassword::deletedAccountIsNotReportedAsChanged()
     QCOMPARE(prompt.Executed, 2);
     QCOMPARE(scripted->Messages.size(), 1);
     QVERIFY(scripted->LastMessageText() != Changed);
-    QVERIFY(scripted->LastMessageText().contains(u"zhang"_s));
+    QVERIFY2(scripted->LastMessageText().contains(u"zhang"_s), qPrintable(scripted->LastMessageText()));
     QCOMPARE(CurrentOperator().Password, u"Pw1"_s);
 }
 

@@ -40,12 +40,12 @@ void TestLogin::init()
     m_db = std::make_unique<TTestDatabase>();
     QVERIFY(m_db->IsValid());
     CurrentOperator().Clear();
-    m_db->Exec(u"insert into operator(LoginId,[Password],Name,Contact,[Note],Rights) values "
-               "('zhang', 'Pw1', '张三', '', '', ',9,,12,')"_s);
-    m_db->Exec(u"insert into operator(LoginId,[Password],Name,Contact,[Note],Rights) values "
-               "('li', '', '李四', '13800000000', 'x', ',1,')"_s);
-    m_db->Exec(u"insert into operator(LoginId,[Password],Name,Contact,[Note],Rights) values "
-               "('王五', '密码', '王五', '', '', '')"_s);
+    QVERIFY(m_db->Exec(u"insert into operator(LoginId,[Password],Name,Contact,[Note],Rights) values "
+                       "('zhang', 'Pw1', '张三', '', '', ',9,,12,')"_s));
+    QVERIFY(m_db->Exec(u"insert into operator(LoginId,[Password],Name,Contact,[Note],Rights) values "
+                       "('li', '', '李四', '13800000000', 'x', ',1,')"_s));
+    QVERIFY(m_db->Exec(u"insert into operator(LoginId,[Password],Name,Contact,[Note],Rights) values "
+                       "('王五', '密码', '王五', '', '', '')"_s));
 }
 
 void TestLogin::cleanup()
@@ -126,7 +126,7 @@ void TestLogin::caseInsensitiveLookupLogsInAsStoredId()
 {
     // Login ids compare without regard to case in the database, as they did in the desktop database the
     // program grew up on: whatever case is typed, the operator logged in and remembered is the one stored.
-    m_db->Exec(u"update operator set LoginId='Zhang' where LoginId='zhang'"_s);
+    QVERIFY(m_db->Exec(u"update operator set LoginId='Zhang' where LoginId='zhang'"_s));
     QVERIFY(TryLogin(u"SA"_s, QString()));
     QCOMPARE(CurrentOperator().LoginId, u"sa"_s);
     QVERIFY(CurrentOperator().IsSuperUser());
@@ -172,10 +172,10 @@ void TestLogin::unwritableConfigFileDoesNotFailLogin()
 
 void TestLogin::loginIdsLeaveOutSa()
 {
-    m_db->Exec(u"insert into operator(LoginId,[Password],Name,Contact,[Note],Rights) values "
-               "('aaa', '', '', '', '', '')"_s);
+    QVERIFY(m_db->Exec(u"insert into operator(LoginId,[Password],Name,Contact,[Note],Rights) values "
+                       "('aaa', '', '', '', '', '')"_s));
     QCOMPARE(LoginIds(), (QStringList{u"zhang"_s, u"li"_s, u"王五"_s, u"aaa"_s}));
-    m_db->Exec(u"delete from operator where LoginId<>'sa'"_s);
+    QVERIFY(m_db->Exec(u"delete from operator where LoginId<>'sa'"_s));
     QCOMPARE(LoginIds(), QStringList());
 }
 

@@ -1,5 +1,6 @@
 // The current operator: the ",n," rule, sa passing every check, the refusal message with and without stop,
 // RequireSa, loading an operator and checking a password.
+#include "app/app_init.h"
 #include "data/record_set.h"
 #include "scripted_interaction.h"
 #include "support/errors.h"
@@ -150,8 +151,9 @@ void TestOperator::loadOperator()
 {
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
-    fixture.Exec(QStringLiteral("insert into operator(LoginId,[Password],Name,Contact,[Note],Rights) values "
-                                "('zhang', 'Pw1', '张三', '13800000000', '财务', ',9,,12,')"));
+    QVERIFY(fixture.Exec(
+        QStringLiteral("insert into operator(LoginId,[Password],Name,Contact,[Note],Rights) values "
+                       "('zhang', 'Pw1', '张三', '13800000000', '财务', ',9,,12,')")));
     TOperator op;
     QVERIFY(op.LoadOperator(QStringLiteral("zhang")));
     QCOMPARE(op.LoginId, QStringLiteral("zhang"));
@@ -178,8 +180,9 @@ void TestOperator::loadOperatorNotFound()
 {
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
-    fixture.Exec(QStringLiteral("insert into operator(LoginId,[Password],Name,Contact,[Note],Rights) values "
-                                "('zhang', 'Pw1', '张三', '', '', ',9,')"));
+    QVERIFY(fixture.Exec(
+        QStringLiteral("insert into operator(LoginId,[Password],Name,Contact,[Note],Rights) values "
+                       "('zhang', 'Pw1', '张三', '', '', ',9,')")));
     TOperator op = Operator(QStringLiteral("li"), QStringLiteral(",1,"), QStringLiteral("old"));
     op.Name = QStringLiteral("李四");
     QVERIFY(!op.LoadOperator(QStringLiteral("wang")));
@@ -225,13 +228,22 @@ void TestOperator::checkPassword()
 
 void TestOperator::currentOperator()
 {
-    QCOMPARE(&CurrentOperator(), &CurrentOperator());
+    // The operator loaded as the current one is the one the program's checks consult: here the start-up's
+    // question for the company name, which only an operator with the company right is asked.
+    TTestDatabase fixture;
+    QVERIFY(fixture.IsValid());
+    QVERIFY(fixture.Exec(
+        QStringLiteral("insert into operator(LoginId,[Password],Name,Contact,[Note],Rights) values "
+                       "('zhang', '', '', '', '', ',10000,'), ('li', '', '', '', '', ',9,')")));
     QVERIFY(CurrentOperator().IsEmpty());
-    QVERIFY(!CurrentOperator().HasRight(1));
-    CurrentOperator().LoginId = QStringLiteral("sa");
-    QVERIFY(CurrentOperator().HasRight(1));
+    QVERIFY(!NeedsCompanyPrompt());
+    QVERIFY(CurrentOperator().LoadOperator(QStringLiteral("zhang")));
+    QVERIFY(NeedsCompanyPrompt());
+    QVERIFY(CurrentOperator().LoadOperator(QStringLiteral("li")));
+    QVERIFY(!NeedsCompanyPrompt());
     CurrentOperator().Clear();
     QVERIFY(CurrentOperator().IsEmpty());
+    QVERIFY(!NeedsCompanyPrompt());
 }
 
 QTEST_GUILESS_MAIN(TestOperator)

@@ -12,12 +12,12 @@
 
 namespace {
 
-void AddOperators(const TTestDatabase &fixture)
+bool AddOperators(const TTestDatabase &fixture)
 {
-    fixture.Exec(QStringLiteral("insert into operator(LoginId,[Password],Name,Contact,[Note],Rights) values "
-                                "('zhang', 'p1', '张三', 'c1', 'n1', ',9,')"));
-    fixture.Exec(QStringLiteral("insert into operator(LoginId,[Password],Name,Contact,[Note],Rights) values "
-                                "('li', 'p2', '李四', 'c2', 'n2', ',12,')"));
+    return fixture.Exec(
+        QStringLiteral("insert into operator(LoginId,[Password],Name,Contact,[Note],Rights) values "
+                       "('zhang', 'p1', '张三', 'c1', 'n1', ',9,'), "
+                       "('li', 'p2', '李四', 'c2', 'n2', ',12,')"));
 }
 
 // LoginId, Password, Name, Contact, Note, Rights of the stored row; empty when there is none.
@@ -73,7 +73,7 @@ void TestOperatorSet::opensWithoutSa()
 {
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
-    AddOperators(fixture);
+    QVERIFY(AddOperators(fixture));
     TOperatorSet set;
     QCOMPARE(set.SqlText(), QStringLiteral("select * from operator where LoginId<>'sa'"));
     QCOMPARE(set.DataSet()->FieldCount(), 6);
@@ -102,7 +102,7 @@ void TestOperatorSet::insertMirrors()
 {
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
-    AddOperators(fixture);
+    QVERIFY(AddOperators(fixture));
     TOperatorSet set;
     // parameters in the description's order: login id, password, rights, note, contact, name
     set.InsertOperator(QStringLiteral("wang"), QStringLiteral("Pw"), QStringLiteral(",9,,12,"),
@@ -120,7 +120,7 @@ void TestOperatorSet::duplicateInsertLeavesCopy()
 {
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
-    AddOperators(fixture);
+    QVERIFY(AddOperators(fixture));
     TOperatorSet set;
     const QStringList before = CachedIds(set);
     try {
@@ -128,9 +128,10 @@ void TestOperatorSet::duplicateInsertLeavesCopy()
                            QStringLiteral("另一个张三"));
         QFAIL("a duplicate login id should fail");
     } catch (const EDatabaseError &error) {
-        QVERIFY(error.Message().endsWith(QStringLiteral(
-            "\r\ninsert into operator(LoginId,[Password],Name,Contact,[Note],Rights)values(:LoginId,"
-            ":Password,:Name,:Contact,:Note,:Rights)")));
+        QVERIFY2(error.Message().endsWith(QStringLiteral(
+                     "\r\ninsert into operator(LoginId,[Password],Name,Contact,[Note],Rights)values(:LoginId,"
+                     ":Password,:Name,:Contact,:Note,:Rights)")),
+                 qPrintable(error.Message()));
     }
     QCOMPARE(CachedIds(set), before);
     QCOMPARE(set.DataSet()->State(), TDataSetState::Browse);
@@ -142,7 +143,7 @@ void TestOperatorSet::updateMirrors()
 {
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
-    AddOperators(fixture);
+    QVERIFY(AddOperators(fixture));
     TOperatorSet set;
     set.UpdateOperator(QStringLiteral("li"), QStringLiteral("new"), QStringLiteral(",1,"),
                        QStringLiteral("新备注"), QStringLiteral("新电话"), QStringLiteral("李四四"));
@@ -173,7 +174,7 @@ void TestOperatorSet::writeOfAGoneOperator()
     QFETCH(bool, update);
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
-    AddOperators(fixture);
+    QVERIFY(AddOperators(fixture));
     TOperatorSet set;
     const QStringList cachedBefore = Cached(set, loginId);
     fixture.Exec(QStringLiteral("delete from operator where LoginId='li'"));
@@ -196,9 +197,9 @@ void TestOperatorSet::failingUpdateLeavesCopy()
 {
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
-    AddOperators(fixture);
-    fixture.Exec(QStringLiteral(
-        "create trigger refuse before update on operator begin select raise(abort, 'refused'); end"));
+    QVERIFY(AddOperators(fixture));
+    QVERIFY(fixture.Exec(QStringLiteral(
+        "create trigger refuse before update on operator begin select raise(abort, 'refused'); end")));
     TOperatorSet set;
     try {
         set.UpdateOperator(QStringLiteral("li"), QStringLiteral("new"), QString(), QString(), QString(),
@@ -206,9 +207,10 @@ void TestOperatorSet::failingUpdateLeavesCopy()
         QFAIL("the update should fail");
     } catch (const EDatabaseError &error) {
         QVERIFY2(error.Message().startsWith(QStringLiteral("refused")), qPrintable(error.Message()));
-        QVERIFY(error.Message().endsWith(QStringLiteral(
-            "\r\nupdate operator set [Password]=:Password,Name=:Name,Contact=:Contact,[Note]=:Note,"
-            "Rights=:Rights where LoginId=:LoginId")));
+        QVERIFY2(error.Message().endsWith(QStringLiteral(
+                     "\r\nupdate operator set [Password]=:Password,Name=:Name,Contact=:Contact,[Note]=:Note,"
+                     "Rights=:Rights where LoginId=:LoginId")),
+                 qPrintable(error.Message()));
     }
     QCOMPARE(Cached(set, QStringLiteral("li")),
              (QStringList{QStringLiteral("li"), QStringLiteral("p2"), QStringLiteral("李四"),
@@ -219,7 +221,7 @@ void TestOperatorSet::deleteMirrors()
 {
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
-    AddOperators(fixture);
+    QVERIFY(AddOperators(fixture));
     TOperatorSet set;
     set.DeleteOperator(QStringLiteral("zhang"));
     QVERIFY(Stored(QStringLiteral("zhang")).isEmpty());
@@ -231,15 +233,16 @@ void TestOperatorSet::failingDeleteLeavesCopy()
 {
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
-    AddOperators(fixture);
-    fixture.Exec(QStringLiteral(
-        "create trigger refuse before delete on operator begin select raise(abort, 'refused'); end"));
+    QVERIFY(AddOperators(fixture));
+    QVERIFY(fixture.Exec(QStringLiteral(
+        "create trigger refuse before delete on operator begin select raise(abort, 'refused'); end")));
     TOperatorSet set;
     try {
         set.DeleteOperator(QStringLiteral("zhang"));
         QFAIL("the delete should fail");
     } catch (const EDatabaseError &error) {
-        QVERIFY(error.Message().endsWith(QStringLiteral("\r\ndelete from operator where LoginId=:LoginId")));
+        QVERIFY2(error.Message().endsWith(QStringLiteral("\r\ndelete from operator where LoginId=:LoginId")),
+                 qPrintable(error.Message()));
     }
     QCOMPARE(CachedIds(set), (QStringList{QStringLiteral("zhang"), QStringLiteral("li")}));
     QVERIFY(!Stored(QStringLiteral("zhang")).isEmpty());

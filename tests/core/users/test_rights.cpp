@@ -25,7 +25,8 @@ private Q_SLOTS:
     void captions_data();
     void captions();
     void numbersAreUnique();
-    void namedConstants();
+    void commandsCheckWhatTheEditorGrants_data();
+    void commandsCheckWhatTheEditorGrants();
     void rightsText_data();
     void rightsText();
     void addRight();
@@ -36,7 +37,6 @@ void TestRights::groupsInEditorOrder()
     const QList<int> editor{9, 12, 10, 26, 19, 21, 22, 23, 24, 25, 18, 27, 13, 28, 11, 14, 16, 1};
     const QList<int> management{10000, 100001, 10002, 10003, 10004, 10008, 10006, 10005, 10007};
     const QList<int> unlisted{3, 17};
-    QCOMPARE(editor.size(), 18);
     QCOMPARE(Numbers(RightsOfGroup(TRightGroup::Editor)), editor);
     QCOMPARE(Numbers(RightsOfGroup(TRightGroup::Management)), management);
     QCOMPARE(Numbers(RightsOfGroup(TRightGroup::Unlisted)), unlisted);
@@ -100,19 +100,65 @@ void TestRights::numbersAreUnique()
     QCOMPARE(seen.size(), 29);
 }
 
-void TestRights::namedConstants()
+void TestRights::commandsCheckWhatTheEditorGrants_data()
 {
-    QCOMPARE(Right::AssetAdd, 9);
-    QCOMPARE(Right::AssetModify, 12);
-    QCOMPARE(Right::AssetDelete, 10);
-    QCOMPARE(Right::Options, 1);
-    QCOMPARE(Right::FixedAssetColumnLayout, 3);
-    QCOMPARE(Right::Backup, 17);
-    QCOMPARE(Right::Company, 10000);
-    QCOMPARE(Right::Operators, 100001);
-    QCOMPARE(Right::ColumnChoice, 10008);
-    QCOMPARE(Right::ColumnLayoutSave, 10006);
-    QCOMPARE(Right::ToolsMenu, 10007);
+    QTest::addColumn<int>("right");       // what a command checks
+    QTest::addColumn<QString>("caption"); // the box of the operator editor that grants it; empty: none does
+    auto row = [](const char *name, int right, const char *caption) {
+        QTest::newRow(name) << right << QString::fromUtf8(caption);
+    };
+    row("options", Right::Options, "选项设定权限");
+    row("asset add", Right::AssetAdd, "资产增加权限");
+    row("asset delete", Right::AssetDelete, "资产删除权限");
+    row("asset reduce", Right::AssetReduce, "资产减少权限");
+    row("asset modify", Right::AssetModify, "资产修改权限");
+    row("repair", Right::Repair, "资产维修管理权限");
+    row("depreciation", Right::Depreciation, "固定资产折旧表");
+    row("composition", Right::Composition, "固定资产构成分析");
+    row("modification", Right::Modification, "资产变更管理权限");
+    row("accessory add", Right::AccessoryAdd, "资产附件添加权限");
+    row("accessory modify", Right::AccessoryModify, "资产附件修改权限");
+    row("accessory delete", Right::AccessoryDelete, "资产附件删除权限");
+    row("image add", Right::ImageAdd, "资产图片添加权限");
+    row("image modify", Right::ImageModify, "资产图片修改权限");
+    row("image delete", Right::ImageDelete, "资产图片删除权限");
+    row("accessory view", Right::AccessoryView, "资产附件查看权限");
+    row("modification report", Right::ModificationReport, "资产变更报表查阅权限");
+    row("repair report", Right::RepairReport, "资产维修报表查阅权限");
+    row("company", Right::Company, "公司信息设置");
+    row("operators", Right::Operators, "操作员及权限管理");
+    row("print", Right::Print, "打印");
+    row("print design", Right::PrintDesign, "打印设计");
+    row("export", Right::Export, "数据导出");
+    row("backup settings", Right::BackupSettings, "备份设置");
+    row("column layout save", Right::ColumnLayoutSave, "列样式保存");
+    row("tools menu", Right::ToolsMenu, "工具菜单设置");
+    row("column choice", Right::ColumnChoice, "列选择");
+    row("fixed-asset column layout", Right::FixedAssetColumnLayout, "");
+    row("backup", Right::Backup, "");
+}
+
+void TestRights::commandsCheckWhatTheEditorGrants()
+{
+    QFETCH(int, right);
+    QFETCH(QString, caption);
+    // The rights text an operator gets with only the box of that caption ticked in the editor.
+    QList<int> ticked;
+    for (const TRightGroup group : {TRightGroup::Editor, TRightGroup::Management}) {
+        for (const TRightInfo &info : RightsOfGroup(group)) {
+            if (!caption.isEmpty() && info.CaptionText() == caption)
+                ticked.append(info.Number);
+        }
+    }
+    QCOMPARE(ticked.size(), caption.isEmpty() ? 0 : 1);
+    TOperator op;
+    op.LoginId = QStringLiteral("zhang");
+    op.Rights = RightsText(ticked);
+    QCOMPARE(op.HasRight(right), !caption.isEmpty());
+    // A right no box grants is one of the program's rights all the same: sa holds it.
+    const TRightInfo *info = FindRight(right);
+    QVERIFY2(info, qPrintable(QString::number(right)));
+    QCOMPARE(info->Group == TRightGroup::Unlisted, caption.isEmpty());
 }
 
 void TestRights::rightsText_data()

@@ -2,6 +2,7 @@
 // the port conversion, the file chooser and the keyboard.
 #include "app/db_config_frm.h"
 #include "app/db_configer.h"
+#include "form_driving.h"
 #include "scripted_interaction.h"
 #include "support/app_paths.h"
 
@@ -17,14 +18,6 @@
 #include <QTest>
 
 namespace {
-
-template <typename T> T *Child(QWidget &form, const char *name)
-{
-    T *child = form.findChild<T *>(QString::fromLatin1(name));
-    if (!child)
-        qFatal("no control %s", name);
-    return child;
-}
 
 QLineEdit *Edit(QWidget &form, const char *name)
 {
@@ -226,7 +219,8 @@ private Q_SLOTS:
 
         QCOMPARE(frm.result(), int(QDialog::Accepted));
         QCOMPARE(scripted->Messages.size(), 1);
-        QVERIFY(scripted->LastMessageText().contains(QStringLiteral("\"%1\" 不是有效的整数.").arg(port)));
+        QVERIFY2(scripted->LastMessageText().contains(QStringLiteral("\"%1\" 不是有效的整数.").arg(port)),
+                 qPrintable(scripted->LastMessageText()));
         QVERIFY(SettingsAsShipped());
         QCOMPARE(frm.Configer().providerIdx, shipped);
     }

@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "data/database.h"
 #include "data/schema.h"
+#include "form_driving.h"
 #include "scripted_interaction.h"
 #include "support/app_paths.h"
 
@@ -24,14 +25,6 @@
 namespace {
 
 const QString ConnectFailure = QStringLiteral("连接时失败,提示如下:\r\n");
-
-template <typename T> T *Child(QWidget *form, const char *name)
-{
-    T *child = form->findChild<T *>(QString::fromLatin1(name));
-    if (!child)
-        qFatal("no control %s", name);
-    return child;
-}
 
 // Presses OK as the person would and reports how the dialog ended.
 int PressOk(QWidget *dialog)
@@ -123,7 +116,8 @@ private Q_SLOTS:
         QVERIFY(!startup.Run());
         QVERIFY(!GlobalDatabase().Connected());
         QCOMPARE(scripted->Messages.size(), 1);
-        QVERIFY(scripted->Messages.first().Text.contains(ConnectFailure));
+        QVERIFY2(scripted->Messages.first().Text.contains(ConnectFailure),
+                 qPrintable(scripted->Messages.first().Text));
         QCOMPARE(scripted->Dialogs.size(), 1);
         QCOMPARE(scripted->Dialogs.first().ClassName, QStringLiteral("TDBConfigFrm"));
         QCOMPARE(startup.Splash()->Status(), QStringLiteral("正在创建程序,请稍候..."));
@@ -146,7 +140,8 @@ private Q_SLOTS:
         QVERIFY(startup.Run());
         QVERIFY(GlobalDatabase().Connected());
         QCOMPARE(scripted->Messages.size(), 1);
-        QVERIFY(scripted->Messages.first().Text.contains(ConnectFailure));
+        QVERIFY2(scripted->Messages.first().Text.contains(ConnectFailure),
+                 qPrintable(scripted->Messages.first().Text));
         QCOMPARE(scripted->Dialogs.size(), 1);
         QCOMPARE(GlobalDatabase().ConnectionString(), TDBConfiger::BuiltInConnectionString());
         QVERIFY(QFileInfo::exists(AppPaths::DefaultDatabasePath()));
@@ -183,9 +178,10 @@ private Q_SLOTS:
         QCOMPARE(serverOnReturn, QStringLiteral("资产服务器"));
         const QStringList texts = scripted->MessageTexts();
         QCOMPARE(texts.size(), 3);
-        QVERIFY(texts.at(0).contains(ConnectFailure));
-        QVERIFY(texts.at(1).contains(QStringLiteral("\"一四三三\" 不是有效的整数.")));
-        QVERIFY(texts.at(2).contains(ConnectFailure));
+        QVERIFY2(texts.at(0).contains(ConnectFailure), qPrintable(texts.at(0)));
+        QVERIFY2(texts.at(1).contains(QStringLiteral("\"一四三三\" 不是有效的整数.")),
+                 qPrintable(texts.at(1)));
+        QVERIFY2(texts.at(2).contains(ConnectFailure), qPrintable(texts.at(2)));
         QCOMPARE(ReadSettings(), UnreachableSettings);
     }
 
@@ -222,7 +218,7 @@ private Q_SLOTS:
         QCOMPARE(GlobalDatabase().ConnectionString(), TDBConfiger::JetConnectionString(QString(), file));
         const QStringList texts = scripted->MessageTexts();
         QCOMPARE(texts.size(), 2);
-        QVERIFY(texts.at(0).contains(ConnectFailure));
+        QVERIFY2(texts.at(0).contains(ConnectFailure), qPrintable(texts.at(0)));
         QVERIFY2(texts.at(1).contains(QStringLiteral("连接设置没有保存.")), qPrintable(texts.at(1)));
         QVERIFY2(texts.at(1).contains(AppPaths::ConfigFile()), qPrintable(texts.at(1)));
         QCOMPARE(scripted->Dialogs.size(), 1);

@@ -57,14 +57,6 @@ QString HelpPage(const QString &topic)
     return QDir(AppPaths::ProgramDir()).filePath(u"help/%1.htm"_s.arg(topic));
 }
 
-template <typename T> T *Child(QWidget &form, const QString &name)
-{
-    T *child = form.findChild<T *>(name);
-    if (!child)
-        qFatal("no control %s", qUtf8Printable(name));
-    return child;
-}
-
 } // namespace
 
 class TestBaseForms : public QObject

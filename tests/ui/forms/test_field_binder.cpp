@@ -69,7 +69,7 @@ struct TBoundWindow
         Window.show();
         return QTest::qWaitForWindowActive(&Window);
     }
-    QWidget *Control(const QString &name) { return Window.findChild<QWidget *>(name); }
+    template <class T = QWidget> T *Control(const QString &name) { return Child<T>(Window, name); }
     TField *Field(const QString &name) { return Table.DataSet()->FieldByName(name); }
     void Store(const QString &field, const QVariant &value)
     {
@@ -92,10 +92,12 @@ QVariant Shown(QWidget *control)
 }
 
 // Enters a value the way a person does: replaces the text by typing, ticks with the space bar, picks a date.
-void Enter(QWidget *control, const QVariant &value)
+// False when the control does not take the focus, and nothing is entered.
+bool Enter(QWidget *control, const QVariant &value)
 {
     control->setFocus();
-    QCOMPARE(QApplication::focusWidget(), control);
+    if (QApplication::focusWidget() != control)
+        return false;
     if (auto *picker = qobject_cast<TqzDateTimePicker *>(control)) {
         picker->SetAsDate(value);
     } else if (auto *check = qobject_cast<QCheckBox *>(control)) {
@@ -106,6 +108,7 @@ void Enter(QWidget *control, const QVariant &value)
         QTest::keyClick(control, Qt::Key_Backspace);
         TypeText(control, value.toString());
     }
+    return true;
 }
 
 QDateTime Day(int year, int month, int day)
@@ -189,7 +192,7 @@ private Q_SLOTS:
         bound.Store(field, stored);
         QCOMPARE(Shown(box), shown);
 
-        Enter(box, entered);
+        QVERIFY(Enter(box, entered));
         if (leave == u"Tab"_s)
             QTest::keyClick(box, Qt::Key_Tab);
         else if (leave == u"Return"_s)
@@ -208,7 +211,7 @@ private Q_SLOTS:
             QCOMPARE(Shown(box), written);
         // Every other control of the field shows it too.
         if (field == u"Name"_s)
-            QCOMPARE(qobject_cast<QLineEdit *>(bound.Control(u"edtName1"_s))->text(), written.toString());
+            QCOMPARE(bound.Control<QLineEdit>(u"edtName1"_s)->text(), written.toString());
     }
 
     void wrongTextKeepsFocusAndValue_data()
@@ -237,9 +240,9 @@ private Q_SLOTS:
         bound.Store(u"Qty"_s, 4);
         bound.Store(u"Day"_s, Day(2001, 2, 3));
         const QVariant before = bound.Field(field)->Value();
-        auto *box = qobject_cast<QLineEdit *>(bound.Control(control));
+        auto *box = bound.Control<QLineEdit>(control);
 
-        Enter(box, typed);
+        QVERIFY(Enter(box, typed));
         QTest::keyClick(box, Qt::Key_Tab);
         QCOMPARE(scripted->MessageTexts(), QStringList{u"\r\n"_s + message + u"\t"_s});
         QCOMPARE(QApplication::focusWidget(), box);
@@ -262,7 +265,7 @@ private Q_SLOTS:
         QCOMPARE(bound.Field(field)->Value(), before);
 
         // Mended, it is written and the focus moves on.
-        Enter(box, QString());
+        QVERIFY(Enter(box, QString()));
         QTest::keyClick(box, Qt::Key_Tab);
         QVERIFY(QApplication::focusWidget() != box);
         QVERIFY(bound.Field(field)->IsNull());
@@ -273,7 +276,7 @@ private Q_SLOTS:
     {
         TScriptedScope scripted;
         TBoundWindow bound;
-        auto text = [&](const QString &name) { return qobject_cast<QLineEdit *>(bound.Control(name)); };
+        auto text = [&](const QString &name) { return bound.Control<QLineEdit>(name); };
         // Texts put into the boxes without the focus passing through them (a dialog filling its boxes).
         text(u"edtName1"_s)->setText(u"p"_s);
         text(u"edtQty1"_s)->setText(u"9"_s);
@@ -304,10 +307,10 @@ private Q_SLOTS:
         QVERIFY(bound.Show());
         bound.Store(u"Name"_s, u"a"_s);
         bound.Table.DataSet()->Close();
-        auto *box = qobject_cast<QLineEdit *>(bound.Control(u"edtName1"_s));
+        auto *box = bound.Control<QLineEdit>(u"edtName1"_s);
         QCOMPARE(box->text(), QString()); // a closed data set has no row to show
 
-        Enter(box, u"b"_s);
+        QVERIFY(Enter(box, u"b"_s));
         QTest::keyClick(box, Qt::Key_Tab);
         QCOMPARE(scripted->MessageTexts(), QStringList{u"\r\n不能对已关闭的数据集进行操作\t"_s});
         QCOMPARE(QApplication::focusWidget(), box);
@@ -326,8 +329,8 @@ private Q_SLOTS:
         bound.Field(u"Name"_s)->SetValue(u"二"_s);
         bound.Field(u"Done"_s)->SetValue(true);
         ds->Post();
-        auto *name = qobject_cast<QLineEdit *>(bound.Control(u"edtName1"_s));
-        auto *done = qobject_cast<QCheckBox *>(bound.Control(u"chkDone1"_s));
+        auto *name = bound.Control<QLineEdit>(u"edtName1"_s);
+        auto *done = bound.Control<QCheckBox>(u"chkDone1"_s);
         QCOMPARE(name->text(), u"二"_s);
         QVERIFY(done->isChecked());
         ds->First();
@@ -344,7 +347,7 @@ private Q_SLOTS:
         // A row the owner is inserting stays in insert state for the owner to post or cancel.
         ds->Append();
         QCOMPARE(name->text(), QString());
-        Enter(name, u"三"_s);
+        QVERIFY(Enter(name, u"三"_s));
         QTest::keyClick(name, Qt::Key_Tab);
         QCOMPARE(ds->State(), TDataSetState::Insert);
         QCOMPARE(bound.Field(u"Name"_s)->AsString(), u"三"_s);
@@ -360,7 +363,7 @@ private Q_SLOTS:
     {
         TScriptedScope scripted;
         TBoundWindow bound;
-        auto *name = qobject_cast<QLineEdit *>(bound.Control(u"edtName1"_s));
+        auto *name = bound.Control<QLineEdit>(u"edtName1"_s);
         bound.Binder.Unbind(name);
         QCOMPARE(bound.Binder.FieldOf(name), nullptr);
         QCOMPARE(bound.Binder.FieldOf(bound.Control(u"edtQty1"_s)), bound.Field(u"Qty"_s));

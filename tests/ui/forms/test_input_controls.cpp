@@ -1,6 +1,7 @@
 // The input controls: Enter and Shift+Enter moving the focus, the highlight of the focused field, typing into
 // number boxes, the accessors on the widget, and the date picker's check box.
 #include "data/field.h"
+#include "form_driving.h"
 #include "forms/qz_combo_box.h"
 #include "forms/qz_date_time_picker.h"
 #include "forms/qz_edit.h"
@@ -81,11 +82,11 @@ private Q_SLOTS:
         TScriptedScope scripted;
         TFieldsWindow fields;
         QVERIFY(fields.Show());
-        auto *start = fields.Window.findChild<QWidget *>(from);
+        auto *start = Child(fields.Window, from);
         start->setFocus();
         QCOMPARE(QApplication::focusWidget(), start);
         QTest::keyClick(start, Qt::Key_Return, backwards ? Qt::ShiftModifier : Qt::NoModifier);
-        QCOMPARE(QApplication::focusWidget(), fields.Window.findChild<QWidget *>(to));
+        QCOMPARE(QApplication::focusWidget(), Child(fields.Window, to));
         // The keypad's Enter key does the same.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter,
                         (backwards ? Qt::NoModifier : Qt::ShiftModifier) | Qt::KeypadModifier);

@@ -4,6 +4,7 @@
 #include "asset_table_fixture.h"
 #include "data/dataset_model.h"
 #include "exchange/grid_layout_store.h"
+#include "form_driving.h"
 #include "forms/popup_menu.h"
 #include "grid/grid_footer_bar.h"
 #include "grid/grid_header.h"
@@ -25,14 +26,6 @@
 #include <QTest>
 
 namespace {
-
-template <typename T> T *Child(QWidget *form, const char *name)
-{
-    T *child = form->findChild<T *>(QString::fromLatin1(name));
-    if (!child)
-        qFatal("no control %s", name);
-    return child;
-}
 
 QString Info(const QString &text)
 {
@@ -218,7 +211,8 @@ private Q_SLOTS:
             columns[2].Width = 150;     // Name
             columns[3].Visible = false; // Qty
             f.grid.SetColumns(columns);
-            QVERIFY(f.grid.GetLayoutText().startsWith(QStringLiteral("Price=True")));
+            QVERIFY2(f.grid.GetLayoutText().startsWith(QStringLiteral("Price=True")),
+                     qPrintable(f.grid.GetLayoutText()));
             QVERIFY(RunAction([&] { f.grid.SaveLayoutClick(); }));
             QCOMPARE(scripted->LastMessageText(), Info(QStringLiteral("列样式保存成功.")));
             f.grid.SetColumnWidth(0, 11);
@@ -228,7 +222,7 @@ private Q_SLOTS:
         TGridFixture f;
         f.grid.SetLayoutId(1);
         QCOMPARE(f.grid.GetLayoutText(), saved);
-        QVERIFY(saved.startsWith(QStringLiteral("Price=True11\r\n")));
+        QVERIFY2(saved.startsWith(QStringLiteral("Price=True11\r\n")), qPrintable(saved));
         QHeaderView *header = f.grid.horizontalHeader();
         QCOMPARE(header->visualIndex(f.Section(QStringLiteral("Price"))), 0);
         QCOMPARE(header->sectionSize(f.Section(QStringLiteral("Name"))), 150);
@@ -249,8 +243,10 @@ private Q_SLOTS:
         QHeaderView *header = f.grid.horizontalHeader();
         header->resizeSection(f.Section(QStringLiteral("Name")), 222);
         header->moveSection(header->visualIndex(f.Section(QStringLiteral("Qty"))), 0);
-        QVERIFY(f.grid.GetLayoutText().startsWith(QStringLiteral("Qty=True")));
-        QVERIFY(f.grid.GetLayoutText().contains(QStringLiteral("Name=True222\r\n")));
+        QVERIFY2(f.grid.GetLayoutText().startsWith(QStringLiteral("Qty=True")),
+                 qPrintable(f.grid.GetLayoutText()));
+        QVERIFY2(f.grid.GetLayoutText().contains(QStringLiteral("Name=True222\r\n")),
+                 qPrintable(f.grid.GetLayoutText()));
     }
 
     void checkDataReady_data()
@@ -413,8 +409,10 @@ private Q_SLOTS:
             QCOMPARE(f.grid.GetLayoutText(), before);
             return;
         }
-        QVERIFY(f.grid.GetLayoutText().startsWith(QStringLiteral("Qty=True")));
-        QVERIFY(f.grid.GetLayoutText().contains(QStringLiteral("\r\nName=False")));
+        QVERIFY2(f.grid.GetLayoutText().startsWith(QStringLiteral("Qty=True")),
+                 qPrintable(f.grid.GetLayoutText()));
+        QVERIFY2(f.grid.GetLayoutText().contains(QStringLiteral("\r\nName=False")),
+                 qPrintable(f.grid.GetLayoutText()));
         QVERIFY(f.grid.isColumnHidden(f.Section(QStringLiteral("Name"))));
         QCOMPARE(f.grid.horizontalHeader()->visualIndex(f.Section(QStringLiteral("Qty"))), 0);
         QVERIFY(scripted->Messages.isEmpty());
@@ -478,7 +476,7 @@ private Q_SLOTS:
         QVERIFY(RunAction([&] { f.grid.SaveToExcelClick(); }));
         QCOMPARE(scripted->OpenedDocuments.size(), 1);
         const QString path = scripted->OpenedDocuments.first();
-        QVERIFY(path.endsWith(QStringLiteral(".xlsx")));
+        QVERIFY2(path.endsWith(QStringLiteral(".xlsx")), qPrintable(path));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.read(2) == "PK");
@@ -518,7 +516,7 @@ private Q_SLOTS:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
-        QVERIFY(bytes.contains("&lt;A4&gt;&nbsp;</td>\r\n"));
+        QVERIFY2(bytes.contains("&lt;A4&gt;&nbsp;</td>\r\n"), bytes.constData());
         QCOMPARE(bytes.count("<tr>"), 4);
     }
 

@@ -2,6 +2,7 @@
 // bar, the maximised showing, the pop-up under a button and the release on close.
 #include "data/client_dataset.h"
 #include "data/dataset_model.h"
+#include "form_driving.h"
 #include "forms/popup_menu.h"
 #include "forms/tbl_frm.h"
 #include "grid/rovo_db_grid.h"
@@ -42,21 +43,19 @@ private Q_SLOTS:
     void partsAndBinding()
     {
         TTestTblFrm frm;
-        auto *grid = frm.findChild<TRovoDBGrid *>(QStringLiteral("DBGrid1"));
-        QVERIFY(grid);
-        QVERIFY(frm.findChild<QLabel *>(QStringLiteral("Image1")));
-        QCOMPARE(frm.findChild<QLabel *>(QStringLiteral("LblTitle1"))->text(), QStringLiteral("维修记录"));
-        auto *status = frm.findChild<QLabel *>(QStringLiteral("StatusPanel1"));
-        QVERIFY(status);
+        auto *grid = Child<TRovoDBGrid>(frm, "DBGrid1");
+        QVERIFY(Child<QLabel>(frm, "Image1"));
+        QCOMPARE(Child<QLabel>(frm, "LblTitle1")->text(), QStringLiteral("维修记录"));
+        auto *status = Child<QLabel>(frm, "StatusPanel1");
         QVERIFY(status->alignment() & Qt::AlignLeft);
-        auto *source = frm.findChild<TDataSetModel *>(QStringLiteral("DataSource1"));
+        auto *source = Child<TDataSetModel>(frm, "DataSource1");
         QCOMPARE(grid->DataSource(), source);
         QCOMPARE(grid->DataSet(), frm.Data());
         QCOMPARE(grid->ColumnCount(), 1);
         QVERIFY(grid->CheckDataReady());
         frm.show();
         QVERIFY(frm.windowState() & Qt::WindowMaximized);
-        QVERIFY(!frm.findChild<QProgressBar *>(QStringLiteral("ProgressBar1"))->isVisible());
+        QVERIFY(!Child<QProgressBar>(frm, "ProgressBar1")->isVisible());
         QVERIFY(!frm.isModal());
     }
 
@@ -64,7 +63,7 @@ private Q_SLOTS:
     {
         TTestTblFrm frm;
         frm.show();
-        auto *grid = frm.findChild<TRovoDBGrid *>(QStringLiteral("DBGrid1"));
+        auto *grid = Child<TRovoDBGrid>(frm, "DBGrid1");
         auto *button = new QPushButton(QStringLiteral("功能 ▼"), &frm);
         button->move(20, 10);
         button->show();

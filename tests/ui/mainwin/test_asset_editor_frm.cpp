@@ -118,7 +118,8 @@ void TestAssetEditorFrm::cleanup()
 
 void TestAssetEditorFrm::newDialog()
 {
-    m_db->Exec(u"update options set List='台式机' || char(13) || char(10) || '笔记本' where [Key]=0"_s);
+    QVERIFY(
+        m_db->Exec(u"update options set List='台式机' || char(13) || char(10) || '笔记本' where [Key]=0"_s));
     CustomFieldLabels().SetLabel(0, u"资产条码"_s);
     CustomFieldLabels().SetLabel(11, u"保修到期"_s);
     TAssetEditorFrm dialog;
@@ -460,9 +461,11 @@ void TestAssetEditorFrm::addThroughTheDialog()
     (*m_scripted)->DialogScripts.enqueue([this](QWidget *widget) {
         auto *dialog = qobject_cast<TAssetEditorFrm *>(widget);
         if (!dialog || !ShowActive(dialog))
-            return -1;
+            return ScriptFailure(QStringLiteral("the dialog shown and active"), DescribeDialog(widget));
         if (dialog->windowTitle() != u"资产增加"_s || dialog->MethodItems().size() != 5)
-            return -3;
+            return ScriptFailure(u"the title 资产增加 and 5 methods"_s,
+                                 u"the title %1 and %2 methods"_s.arg(dialog->windowTitle())
+                                     .arg(dialog->MethodItems().size()));
         TypeInto(dialog->Box(u"ClassId"_s), u"0301计算机设备"_s);
         TypeInto(dialog->Box(u"Code"_s), u"JS-001"_s);
         TypeInto(dialog->Box(u"Qty"_s), u"4"_s);
@@ -476,10 +479,12 @@ void TestAssetEditorFrm::addThroughTheDialog()
         Child<QComboBox>(dialog, u"cmbAfterOk1"_s)->setCurrentIndex(AfterOkNew);
         ClickOk(dialog);
         if (!dialog->isVisible() || (*m_scripted)->Messages.size() != 1)
-            return -2;
+            return ScriptFailure(
+                u"the dialog kept open after one message"_s,
+                u"%1 after %2 messages"_s.arg(DescribeDialog(dialog)).arg((*m_scripted)->Messages.size()));
         TypeInto(dialog->Box(u"AssetName"_s), u"台式电脑"_s);
         ClickOk(dialog);
-        return dialog->isVisible() ? -2 : dialog->result();
+        return ClosedResult(dialog);
     });
     // second showing: empty again with the choice kept; cancelled
     QString secondName = u"?"_s;
@@ -509,19 +514,20 @@ void TestAssetEditorFrm::addThroughTheDialog()
 
 void TestAssetEditorFrm::failingSaveShowsTheDialogAgain()
 {
-    m_db->Exec(u"create trigger refuse before insert on assets begin select raise(abort, '磁盘已满'); end"_s);
+    QVERIFY(m_db->Exec(
+        u"create trigger refuse before insert on assets begin select raise(abort, '磁盘已满'); end"_s));
     TAssetManager manager;
     manager.OpenList(-1);
     manager.SetEditorFactory([] { return std::make_unique<TAssetEditorFrm>(); });
     (*m_scripted)->DialogScripts.enqueue([](QWidget *widget) {
         auto *dialog = qobject_cast<TAssetEditorFrm *>(widget);
         if (!dialog || !ShowActive(dialog))
-            return -1;
+            return ScriptFailure(QStringLiteral("the dialog shown and active"), DescribeDialog(widget));
         TypeInto(dialog->Box(u"AssetName"_s), u"扫描仪"_s);
         TypeInto(dialog->Box(u"Qty"_s), u"2"_s);
         TypeInto(dialog->Box(u"Str4"_s), u"备件"_s);
         ClickOk(dialog);
-        return dialog->isVisible() ? -2 : dialog->result();
+        return ClosedResult(dialog);
     });
     QStringList shownAgain;
     (*m_scripted)->DialogScripts.enqueue([&](QWidget *widget) {
@@ -534,7 +540,8 @@ void TestAssetEditorFrm::failingSaveShowsTheDialogAgain()
     QVERIFY(RunAction([&] { manager.AddClick(); }));
 
     QCOMPARE((*m_scripted)->Messages.size(), 1);
-    QVERIFY((*m_scripted)->LastMessageText().startsWith(u"\r\n磁盘已满\r\ninsert into assets("_s));
+    QVERIFY2((*m_scripted)->LastMessageText().startsWith(u"\r\n磁盘已满\r\ninsert into assets("_s),
+             qPrintable((*m_scripted)->LastMessageText()));
     QCOMPARE(shownAgain, (QStringList{u"扫描仪"_s, u"2"_s, u"备件"_s, u"2008-01-26"_s}));
     QCOMPARE(manager.DataSet()->RecordCount(), 0);
     QCOMPARE(manager.DataSet()->State(), TDataSetState::Browse);

@@ -44,17 +44,21 @@ QString Selecting(const QString &predicate)
 }
 
 // Five assets: 2 and 4 are reduced assets of 财务部, 1 and 5 have repairs, 3 has custom values.
-void InsertAssets(const TTestDatabase &db)
+bool InsertAssets(const TTestDatabase &db)
 {
-    db.Exec(u"insert into assets(Id, Code, Kind, Name, UseDept, Reduced, OriginValue, AccountDate, UseYears, "
-            "Str1, Float1, Date1) values "
-            "(1, 'A1', '办公设备', '电脑', '财务部', 0, 800, '2005-01-01 00:00:00', 5, null, null, null), "
-            "(2, 'A2', '办公设备', '打印机', '财务部', 1, 3000, '2006-01-01 00:00:00', 5, null, null, null), "
-            "(3, 'B3', '车辆', '轿车', '人事部', 1, 200000, '2007-01-01 00:00:00', 10, '红色', 50, "
-            "'2010-05-01 00:00:00'), "
-            "(4, 'A4', '办公家具', '桌子', '财务部', 1, 6000, '2008-01-01 00:00:00', 5, null, null, null), "
-            "(5, 'A5', '办公家具', '椅子', '人事部', 0, 1000, '2009-01-01 00:00:00', 5, null, null, null)"_s);
-    db.Exec(u"insert into repair(Id, AssetId) values (1, 5), (2, 1)"_s);
+    return db.Exec(
+               u"insert into assets(Id, Code, Kind, Name, UseDept, Reduced, OriginValue, AccountDate, "
+               u"UseYears, "
+               "Str1, Float1, Date1) values "
+               "(1, 'A1', '办公设备', '电脑', '财务部', 0, 800, '2005-01-01 00:00:00', 5, null, null, null), "
+               "(2, 'A2', '办公设备', '打印机', '财务部', 1, 3000, '2006-01-01 00:00:00', 5, null, null, "
+               "null), "
+               "(3, 'B3', '车辆', '轿车', '人事部', 1, 200000, '2007-01-01 00:00:00', 10, '红色', 50, "
+               "'2010-05-01 00:00:00'), "
+               "(4, 'A4', '办公家具', '桌子', '财务部', 1, 6000, '2008-01-01 00:00:00', 5, null, null, "
+               "null), "
+               "(5, 'A5', '办公家具', '椅子', '人事部', 0, 1000, '2009-01-01 00:00:00', 5, null, null, null)"_s) &&
+           db.Exec(u"insert into repair(Id, AssetId) values (1, 5), (2, 1)"_s);
 }
 
 // The listed assets' ids in ascending order.
@@ -65,7 +69,7 @@ QString Ids(TAssetManager &manager)
 }
 
 // Opens the finder on the manager's conditions as the main window does, with script acting in it; the
-// dialog's result, -1 when the script left it open.
+// dialog's result; a script failure when the script left it open.
 int RunFinder(TScriptedInteraction &scripted, TAssetManager &manager,
               const std::function<void(TFinderFrm &)> &script)
 {
@@ -74,9 +78,9 @@ int RunFinder(TScriptedInteraction &scripted, TAssetManager &manager,
     scripted.DialogScripts.enqueue([&](QWidget *dialog) {
         dialog->show();
         if (!QTest::qWaitForWindowActive(dialog))
-            return -1;
+            return ScriptFailure(QStringLiteral("the dialog shown and active"), DescribeDialog(dialog));
         script(frm);
-        return dialog->isVisible() ? -1 : frm.result();
+        return ClosedResult(dialog);
     });
     return Interaction().ExecDialog(&frm);
 }
@@ -125,8 +129,9 @@ private Q_SLOTS:
     {
         TScriptedScope scripted;
         TTestDatabase fixture;
-        InsertAssets(fixture);
-        fixture.Exec(u"update options set List='财务部'||char(13)||char(10)||'人事部' where [Key]=3"_s);
+        QVERIFY(InsertAssets(fixture));
+        QVERIFY(
+            fixture.Exec(u"update options set List='财务部'||char(13)||char(10)||'人事部' where [Key]=3"_s));
         CustomFieldLabels().SetLabel(0, u"颜色"_s);
         TAssetManager manager;
         SetReducedOfDepartment(manager.Where(), u"财务部"_s);
@@ -136,7 +141,8 @@ private Q_SLOTS:
             QCOMPARE(frm.windowTitle(), u"查找"_s);
             QCOMPARE(Child<QPushButton>(frm, u"ResetBtn1"_s)->text(), u"重置"_s);
             QTest::keyClick(&frm, Qt::Key_F1);
-            QVERIFY(scripted->OpenedDocuments.value(0).endsWith(u"/Finder.htm"_s));
+            QVERIFY2(scripted->OpenedDocuments.value(0).endsWith(u"/Finder.htm"_s),
+                     qPrintable(scripted->OpenedDocuments.value(0)));
             QCOMPARE(Child<QLabel>(frm, u"lblStr1"_s)->text(), u"颜色"_s);
             QCOMPARE(Child<QLabel>(frm, u"lblDate3"_s)->text(), u"日期型3"_s);
             auto *dept = Child<QComboBox>(frm, u"cmbUseDept1"_s);
@@ -162,7 +168,7 @@ private Q_SLOTS:
     {
         TScriptedScope scripted;
         TTestDatabase fixture;
-        InsertAssets(fixture);
+        QVERIFY(InsertAssets(fixture));
         TAssetManager manager;
         TAssetWhere *where = manager.Where();
         SetReducedOfDepartment(where, u"财务部"_s);
@@ -242,7 +248,7 @@ private Q_SLOTS:
         QFETCH(QString, ids);
         TScriptedScope scripted;
         TTestDatabase fixture;
-        InsertAssets(fixture);
+        QVERIFY(InsertAssets(fixture));
         TAssetManager manager;
         const int result = RunFinder(*scripted, manager, [&](TFinderFrm &frm) {
             for (const QString &step : std::as_const(steps))
@@ -283,7 +289,7 @@ private Q_SLOTS:
         QFETCH(QString, sql);
         TScriptedScope scripted;
         TTestDatabase fixture;
-        InsertAssets(fixture);
+        QVERIFY(InsertAssets(fixture));
         TAssetManager manager;
         const int result = RunFinder(*scripted, manager, [&](TFinderFrm &frm) {
             auto *edit = Child<QLineEdit>(frm, box);
@@ -317,11 +323,13 @@ private Q_SLOTS:
     {
         TScriptedScope scripted;
         TTestDatabase fixture;
-        fixture.Exec(u"drop table options"_s);
+        QVERIFY(fixture.Exec(u"drop table options"_s));
         QVERIFY_THROWS_EXCEPTION(Exception, TFinderFrm());
         QCOMPARE(scripted->Messages.size(), 1);
-        QVERIFY(scripted->LastMessageText().startsWith(
-            u"\r\nSQL语句错误,原文如下:\r\nselect * from options order by [Key]\r\n\r\n错误提示:\r\n"_s));
+        QVERIFY2(
+            scripted->LastMessageText().startsWith(
+                u"\r\nSQL语句错误,原文如下:\r\nselect * from options order by [Key]\r\n\r\n错误提示:\r\n"_s),
+            qPrintable(scripted->LastMessageText()));
     }
 
     void layoutAndTabOrder()

@@ -26,11 +26,11 @@ void Retype(QWidget *form, const char *field, const QString &text)
     TypeText(edit, text);
 }
 
-// The dialog's result once OK was pressed; -1 while it is still open.
-int PressOk(QDialog *dialog)
+// The dialog's result once OK was pressed; a script failure while it is still open.
+int PressOk(QDialog *dialog, std::source_location where = std::source_location::current())
 {
     QTest::mouseClick(Child<QPushButton>(dialog, "OkBtn1"), Qt::LeftButton);
-    return dialog->isVisible() ? -1 : dialog->result();
+    return ClosedResult(dialog, where);
 }
 
 const char *const Edits[] = {"edtCompanyName1", "edtLawman1", "edtTel1", "edtFax1", "edtAddress1", "edtZip1"};
@@ -77,7 +77,7 @@ void TestCompanyInfoFrm::init()
 {
     m_db = std::make_unique<TTestDatabase>();
     QVERIFY(m_db->IsValid());
-    m_db->Exec(u"delete from Company"_s);
+    QVERIFY(m_db->Exec(u"delete from Company"_s));
     Stored().SaveCompany();
     GlobalCompany() = TCompany();
     GlobalCompany().LoadCompany();
@@ -99,7 +99,7 @@ void TestCompanyInfoFrm::showsTheRecordInTabOrder()
     scripted->DialogScripts.enqueue([&](QWidget *form) {
         auto *dialog = static_cast<QDialog *>(form);
         if (!ShowActive(dialog))
-            return -1;
+            return ScriptFailure(QStringLiteral("the dialog shown and active"), DescribeDialog(form));
         for (const char *name : {"CompanyName", "Lawman", "Tel", "Fax", "Address", "Zip", "Profile"})
             properties.append(form->property(name).toString());
         okEnabled = Child<QPushButton>(form, "OkBtn1")->isEnabled();
@@ -138,7 +138,7 @@ void TestCompanyInfoFrm::okStoresWhatWasTyped()
     scripted->DialogScripts.enqueue([](QWidget *form) {
         auto *dialog = static_cast<QDialog *>(form);
         if (!ShowActive(dialog))
-            return -1;
+            return ScriptFailure(QStringLiteral("the dialog shown and active"), DescribeDialog(form));
         Retype(form, "edtCompanyName1", u"澜石科技股份有限公司"_s);
         Retype(form, "edtLawman1", u"李四"_s);
         Retype(form, "edtZip1", QString());
@@ -168,7 +168,7 @@ void TestCompanyInfoFrm::readOnlyViewCannotStore()
     scripted->DialogScripts.enqueue([&](QWidget *form) {
         auto *dialog = static_cast<QDialog *>(form);
         if (!ShowActive(dialog))
-            return -1;
+            return ScriptFailure(QStringLiteral("the dialog shown and active"), DescribeDialog(form));
         okEnabled = Child<QPushButton>(form, "OkBtn1")->isEnabled();
         Retype(form, "edtCompanyName1", u"别人的公司名称"_s);
         // Neither the button nor the keyboard closes it with OK.
@@ -176,7 +176,7 @@ void TestCompanyInfoFrm::readOnlyViewCannotStore()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
         stayedOpen = dialog->isVisible() && dialog->result() == 0;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        return dialog->isVisible() ? -1 : dialog->result();
+        return ClosedResult(dialog);
     });
     TCompanyInfoFrm frm;
     QVERIFY(!GlobalCompany().EditCompany(frm, true));
@@ -189,14 +189,14 @@ void TestCompanyInfoFrm::readOnlyViewCannotStore()
 
 void TestCompanyInfoFrm::refusedStatementComesBackWithInput()
 {
-    m_db->Exec(u"create trigger refuse_update before update on Company "
-               "begin select raise(abort, 'company refused'); end"_s);
+    QVERIFY(m_db->Exec(u"create trigger refuse_update before update on Company "
+                       "begin select raise(abort, 'company refused'); end"_s));
     const QStringList before = CompanyRows();
     TScriptedScope scripted;
     scripted->DialogScripts.enqueue([](QWidget *form) {
         auto *dialog = static_cast<QDialog *>(form);
         if (!ShowActive(dialog))
-            return -1;
+            return ScriptFailure(QStringLiteral("the dialog shown and active"), DescribeDialog(form));
         Retype(form, "edtCompanyName1", u"新名称有限公司"_s);
         Retype(form, "edtTel1", u"12345"_s);
         return PressOk(dialog);
@@ -211,7 +211,8 @@ void TestCompanyInfoFrm::refusedStatementComesBackWithInput()
     QVERIFY(!GlobalCompany().EditCompany(frm, false));
     QCOMPARE(scripted->Dialogs.size(), 2);
     QCOMPARE(scripted->Messages.size(), 1);
-    QVERIFY(scripted->LastMessageText().contains(u"company refused"_s));
+    QVERIFY2(scripted->LastMessageText().contains(u"company refused"_s),
+             qPrintable(scripted->LastMessageText()));
     const TCompany stored = Stored();
     QCOMPARE(shownAgain, (QStringList{u"新名称有限公司"_s, stored.Manager, u"12345"_s, stored.Fax,
                                       stored.Address, stored.Zip}));

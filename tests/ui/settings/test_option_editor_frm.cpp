@@ -202,7 +202,7 @@ void TestOptionEditorFrm::okStoresLabelsAndRestarts()
     scripted->DialogScripts.enqueue([&](QWidget *widget) {
         auto *dialog = qobject_cast<QDialog *>(widget);
         if (!ShowActive(dialog))
-            return -1;
+            return ScriptFailure(QStringLiteral("the dialog shown and active"), DescribeDialog(widget));
         if (!newLabel.isNull()) {
             auto *edit = Child<TqzEdit>(dialog, "edtFloat2");
             edit->setFocus();
@@ -214,8 +214,8 @@ void TestOptionEditorFrm::okStoresLabelsAndRestarts()
         }
         auto *tree = Child<QTreeWidget>(dialog, "tvOption1");
         tree->setCurrentItem(tree->topLevelItem(1)); // the page's save button is on the second page
-        QTest::mouseClick(dialog->findChild<QPushButton *>(button), Qt::LeftButton);
-        return dialog->isVisible() ? -2 : dialog->result();
+        QTest::mouseClick(Child<QPushButton>(dialog, button), Qt::LeftButton);
+        return ClosedResult(dialog);
     });
     const QStringList listsBefore = SettingsRows().filter(QStringLiteral("options "));
 
@@ -313,7 +313,7 @@ void TestOptionEditorFrm::cancelStoresNothing()
     scripted->DialogScripts.enqueue([&](QWidget *widget) {
         auto *dialog = qobject_cast<QDialog *>(widget);
         if (!ShowActive(dialog))
-            return -1;
+            return ScriptFailure(QStringLiteral("the dialog shown and active"), DescribeDialog(widget));
         auto *edit = Child<TqzEdit>(dialog, "edtStr1");
         edit->setFocus();
         TypeText(edit, QStringLiteral("品牌"));
@@ -326,8 +326,8 @@ void TestOptionEditorFrm::cancelStoresNothing()
         if (how == QLatin1String("esc"))
             QTest::keyClick(names, Qt::Key_Escape);
         else
-            QTest::mouseClick(dialog->findChild<QPushButton *>(how), Qt::LeftButton);
-        return dialog->isVisible() ? -2 : dialog->result();
+            QTest::mouseClick(Child<QPushButton>(dialog, how), Qt::LeftButton);
+        return ClosedResult(dialog);
     });
 
     QVERIFY(RunAction([] { ShowOptionEditor(); }));
@@ -354,7 +354,7 @@ void TestOptionEditorFrm::refusedStatementKeepsDialogAndInput_data()
 void TestOptionEditorFrm::refusedStatementKeepsDialogAndInput()
 {
     QFETCH(QString, trigger);
-    m_db->Exec(trigger);
+    QVERIFY(m_db->Exec(trigger));
     const QStringList before = SettingsRows();
     const QString staff = StoredList(6);
     TScriptedScope scripted;
@@ -385,7 +385,7 @@ void TestOptionEditorFrm::refusedStatementKeepsDialogAndInput()
     QCOMPARE(PickListText(memo->toPlainText()), staff + QStringLiteral("\r\n张三"));
 
     // once the statement passes, the same input is stored
-    m_db->Exec(QStringLiteral("drop trigger t"));
+    QVERIFY(m_db->Exec(QStringLiteral("drop trigger t")));
     QTest::mouseClick(Child<QPushButton>(&dialog, "OkBtn1"), Qt::LeftButton);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));

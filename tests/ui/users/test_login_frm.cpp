@@ -72,10 +72,10 @@ void TestLoginFrm::init()
     m_db = std::make_unique<TTestDatabase>();
     QVERIFY(m_db->IsValid());
     CurrentOperator().Clear();
-    m_db->Exec(u"insert into operator(LoginId,[Password],Name,Contact,[Note],Rights) values "
-               "('zhang', 'Pw1', '张三', '', '', ',9,')"_s);
-    m_db->Exec(u"insert into operator(LoginId,[Password],Name,Contact,[Note],Rights) values "
-               "('李四', '', '李四', '', '', '')"_s);
+    QVERIFY(m_db->Exec(u"insert into operator(LoginId,[Password],Name,Contact,[Note],Rights) values "
+                       "('zhang', 'Pw1', '张三', '', '', ',9,')"_s));
+    QVERIFY(m_db->Exec(u"insert into operator(LoginId,[Password],Name,Contact,[Note],Rights) values "
+                       "('李四', '', '李四', '', '', '')"_s));
 }
 
 void TestLoginFrm::cleanup()
@@ -154,7 +154,7 @@ void TestLoginFrm::enterInPasswordLogsIn()
     scripted->DialogScripts.enqueue([&movedOnFromId](QWidget *form) {
         auto *dialog = static_cast<QDialog *>(form);
         if (!ShowActive(dialog))
-            return -1;
+            return ScriptFailure(QStringLiteral("the dialog shown and active"), DescribeDialog(form));
         TypeLoginId(form, u"zhang"_s);
         // Enter in the login id moves to the password and logs nobody in.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -162,7 +162,7 @@ void TestLoginFrm::enterInPasswordLogsIn()
             QApplication::focusWidget() == Child<QLineEdit>(form, "edtPasswd1") && dialog->isVisible();
         TypeText(QApplication::focusWidget(), u"Pw1"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        return dialog->isVisible() ? -1 : dialog->result();
+        return ClosedResult(dialog);
     });
     TLoginFrm frm;
     QCOMPARE(Interaction().ExecDialog(&frm), int(QDialog::Accepted));
@@ -181,10 +181,10 @@ void TestLoginFrm::cancelKeepsOperatorLoggedIn()
     scripted->DialogScripts.enqueue([](QWidget *form) {
         auto *dialog = static_cast<QDialog *>(form);
         if (!ShowActive(dialog))
-            return -1;
+            return ScriptFailure(QStringLiteral("the dialog shown and active"), DescribeDialog(form));
         TypeLoginId(form, u"李四"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        return dialog->isVisible() ? -1 : dialog->result();
+        return ClosedResult(dialog);
     });
     TLoginFrm frm;
     QCOMPARE(Interaction().ExecDialog(&frm), int(QDialog::Rejected));

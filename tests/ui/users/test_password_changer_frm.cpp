@@ -25,11 +25,9 @@ void Type(QWidget *form, const char *field, const QString &text)
     QTest::keyClicks(edit, text);
 }
 
-// The dialog's result once OK was pressed; -1 while it is still open.
-int PressOk(QDialog *dialog)
+void PressOk(QDialog *dialog)
 {
     QTest::mouseClick(Child<QPushButton>(dialog, "OkBtn1"), Qt::LeftButton);
-    return dialog->isVisible() ? -1 : dialog->result();
 }
 
 const QString Mismatch = u"两次输入的新密码不一样,请确认并重新输入."_s;
@@ -58,8 +56,8 @@ void TestPasswordChangerFrm::init()
 {
     m_db = std::make_unique<TTestDatabase>();
     QVERIFY(m_db->IsValid());
-    m_db->Exec(u"insert into operator(LoginId,[Password],Name,Contact,[Note],Rights) values "
-               "('zhang', 'Pw1', '张三', '', '', ',9,')"_s);
+    QVERIFY(m_db->Exec(u"insert into operator(LoginId,[Password],Name,Contact,[Note],Rights) values "
+                       "('zhang', 'Pw1', '张三', '', '', ',9,')"_s));
     CurrentOperator().Clear();
     QVERIFY(TryLogin(u"zhang"_s, u"Pw1"_s));
 }
@@ -104,18 +102,20 @@ void TestPasswordChangerFrm::differentNewPasswordsKeepDialogOpen()
     scripted->DialogScripts.enqueue([&](QWidget *form) {
         auto *dialog = static_cast<QDialog *>(form);
         if (!ShowActive(dialog))
-            return -1;
+            return ScriptFailure(QStringLiteral("the dialog shown and active"), DescribeDialog(form));
         Type(form, "edtPrePasswd1", u"Pw1"_s);
         Type(form, "edtNewPasswd1", u"New2"_s);
         Type(form, "edtNewPasswd2", u"new2"_s);
-        keptOpen = PressOk(dialog) == -1;
+        PressOk(dialog);
+        keptOpen = dialog->isVisible();
         emptied = Child<QLineEdit>(form, "edtNewPasswd1")->text().isEmpty() &&
                   Child<QLineEdit>(form, "edtNewPasswd2")->text().isEmpty();
         focusOnFirst = QApplication::focusWidget() == Child<QWidget>(form, "edtNewPasswd1");
         currentKept = Child<QLineEdit>(form, "edtPrePasswd1")->text();
         Type(form, "edtNewPasswd1", u"New2"_s);
         Type(form, "edtNewPasswd2", u"New2"_s);
-        return PressOk(dialog);
+        PressOk(dialog);
+        return ClosedResult(dialog);
     });
     TPasswordChangerFrm frm;
     QVERIFY(CurrentOperator().ChangePassword(frm));
@@ -137,11 +137,12 @@ void TestPasswordChangerFrm::wrongCurrentPasswordComesBackAsTyped()
     scripted->DialogScripts.enqueue([](QWidget *form) {
         auto *dialog = static_cast<QDialog *>(form);
         if (!ShowActive(dialog))
-            return -1;
+            return ScriptFailure(QStringLiteral("the dialog shown and active"), DescribeDialog(form));
         Type(form, "edtPrePasswd1", u"pw1"_s);
         Type(form, "edtNewPasswd1", u"New2"_s);
         Type(form, "edtNewPasswd2", u"New2"_s);
-        return PressOk(dialog);
+        PressOk(dialog);
+        return ClosedResult(dialog);
     });
     QStringList shownAgain;
     scripted->DialogScripts.enqueue([&shownAgain](QWidget *form) {
