@@ -1,6 +1,7 @@
 #include "sqlite_functions.h"
 
 #include "support/errors.h"
+#include "text_collation.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -129,6 +130,14 @@ void LeftFunction(sqlite3_context *context, int, sqlite3_value **argv)
     sqlite3_result_text(context, reinterpret_cast<const char *>(text), int(p - text), SQLITE_TRANSIENT);
 }
 
+// The grid's text order for "order by". SQLite hands over both texts in UTF-16, so the collator reads them
+// in place.
+int PinyinCompare(void *, int lengthA, const void *a, int lengthB, const void *b)
+{
+    return CompareText(QStringView(static_cast<const char16_t *>(a), lengthA / 2),
+                       QStringView(static_cast<const char16_t *>(b), lengthB / 2));
+}
+
 } // namespace
 
 void RegisterSqliteFunctions(QSqlDatabase &db)
@@ -145,6 +154,9 @@ void RegisterSqliteFunctions(QSqlDatabase &db)
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function(connection, "jet_left", 2, flags, nullptr, LeftFunction, nullptr,
                                      nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_collation_v2(connection, PinyinCollationName, SQLITE_UTF16_ALIGNED, nullptr,
+                                         PinyinCompare, nullptr);
     if (rc != SQLITE_OK)
         throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(connection)));
 }
