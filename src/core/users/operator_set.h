@@ -30,6 +30,8 @@ public:
     // Statement errors reach the caller with the working copy unchanged.
 
 private:
+    // Makes the row of this login id current, its letters compared without case as the table compares them.
+    bool FindLogin(const QString &loginId);
     void SetRowValues(const QString &password, const QString &rights, const QString &note,
                       const QString &contact, const QString &name);
 
