@@ -5,7 +5,9 @@
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QStringDecoder>
 #include <QVariant>
+#include <QVarLengthArray>
 #include <sqlite3.h>
 
 #include <cstring>
@@ -130,12 +132,20 @@ void LeftFunction(sqlite3_context *context, int, sqlite3_value **argv)
     sqlite3_result_text(context, reinterpret_cast<const char *>(text), int(p - text), SQLITE_TRANSIENT);
 }
 
-// The grid's text order for "order by". SQLite hands over both texts in UTF-16, so the collator reads them
-// in place.
+// The grid's text order for "order by". Equal texts are common down a sorted column (one class, one name)
+// and need no collator; the others are decoded into buffers on the stack.
 int PinyinCompare(void *, int lengthA, const void *a, int lengthB, const void *b)
 {
-    return CompareText(QStringView(static_cast<const char16_t *>(a), lengthA / 2),
-                       QStringView(static_cast<const char16_t *>(b), lengthB / 2));
+    if (lengthA == lengthB && (lengthA == 0 || std::memcmp(a, b, size_t(lengthA)) == 0))
+        return 0;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QVarLengthArray<QChar, 256> textA(decoder.requiredSpace(lengthA));
+    QVarLengthArray<QChar, 256> textB(decoder.requiredSpace(lengthB));
+    const QChar *endA =
+        decoder.appendToBuffer(textA.data(), QByteArrayView(static_cast<const char *>(a), lengthA));
+    const QChar *endB =
+        decoder.appendToBuffer(textB.data(), QByteArrayView(static_cast<const char *>(b), lengthB));
+    return CompareText(QStringView(textA.data(), endA), QStringView(textB.data(), endB));
 }
 
 } // namespace
@@ -155,8 +165,8 @@ void RegisterSqliteFunctions(QSqlDatabase &db)
         rc = sqlite3_create_function(connection, "jet_left", 2, flags, nullptr, LeftFunction, nullptr,
                                      nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_create_collation_v2(connection, PinyinCollationName, SQLITE_UTF16_ALIGNED, nullptr,
-                                         PinyinCompare, nullptr);
+        rc = sqlite3_create_collation_v2(connection, PinyinCollationName, SQLITE_UTF8, nullptr, PinyinCompare,
+                                         nullptr);
     if (rc != SQLITE_OK)
         throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(connection)));
 }
