@@ -33,6 +33,23 @@ void OpenIntoRecordSet(benchmark::State &state)
     state.counters["peak_MiB"] = ProcStatusMiB("VmHWM:");
 }
 
+// The main window's list: the same rows in the order it opens them, the texts compared by the Chinese
+// collation inside SQLite's sort.
+void OpenOrderedList(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto rs = std::make_unique<TAssetsSet>();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(
+            rs->Query(QStringLiteral("select * from assets order by Kind, Name, PartNo")));
+        state.PauseTiming();
+        rs.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = BenchAssetCount();
+}
+
 // Reads every column of every row with the natural type, as a hand-written program would.
 void RawSqliteLoop(benchmark::State &state)
 {
@@ -71,6 +88,7 @@ void RawSqliteLoop(benchmark::State &state)
 
 BENCHMARK(RawSqliteLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(OpenIntoRecordSet)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(OpenOrderedList)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {

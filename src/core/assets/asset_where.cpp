@@ -180,5 +180,4 @@ QString TAssetWhere::SqlText(const TDatabase &db) const
 
     const QString where = p.isEmpty() ? QString() : QStringLiteral(" where %1 ").arg(p.mid(5));
     return QStringLiteral("select * from assets ") + where + QStringLiteral(" order by Kind, Name, PartNo");
-    return p;
 }

@@ -263,12 +263,13 @@ TDatabase::TPrepared TDatabase::Prepare(const QString &sql, const TDBParameters 
         }
     }
     TPrepared prepared;
-    prepared.Sql = m_dialect->Translate(parsed.Sql);
+    QVariantList given; // the values as the caller gave them, whose types the dialect may read
     for (const QString &name : parsed.ParameterNames) {
         QVariant value;
         bool found = false;
         for (const TDBParameter &param : params) {
             if (param.Name.compare(name, Qt::CaseInsensitive) == 0) {
+                given.append(param.Value);
                 value = m_dialect->BindValue(param.Value);
                 found = true;
                 break;
@@ -278,11 +279,13 @@ TDatabase::TPrepared TDatabase::Prepare(const QString &sql, const TDBParameters 
             if (blobParams.at(i).Name.compare(name, Qt::CaseInsensitive) == 0) {
                 const QByteArray &data = blobParams.at(i).Data;
                 value = data.isNull() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(data);
+                given.append(value);
                 found = true;
             }
         }
         prepared.Values.append(value);
     }
+    prepared.Sql = m_dialect->Translate(parsed.Sql, given);
     return prepared;
 }
 

@@ -1,6 +1,7 @@
 #include "dataset.h"
 
 #include "support/errors.h"
+#include "text_collation.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,7 +11,6 @@
 #include <sys/mman.h>
 #endif
 #include <QCollator>
-#include <QLocale>
 
 namespace {
 
@@ -39,16 +39,6 @@ int CompareValues(const QVariant &a, const QVariant &b)
     default:
         return a.toString().compare(b.toString());
     }
-}
-
-const QCollator &ChineseCollator()
-{
-    static const QCollator collator = [] {
-        QCollator c(QLocale(QLocale::Chinese, QLocale::China));
-        c.setNumericMode(true);
-        return c;
-    }();
-    return collator;
 }
 
 } // namespace

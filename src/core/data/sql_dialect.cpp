@@ -3,6 +3,7 @@
 #include "field.h"
 #include "sqlite_functions.h"
 #include "support/errors.h"
+#include "text_collation.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -105,12 +106,200 @@ QString RewriteDateLiterals(QString code, bool withTime)
     return result;
 }
 
+// The statement with every quoted text and bracketed name blanked out, character for character, so that
+// positions in it are positions in the statement and only the program's own words are read.
+QString Masked(const QList<TSegment> &segments)
+{
+    QString masked;
+    for (const TSegment &segment : segments)
+        masked += segment.Literal ? QString(segment.Text.size(), QLatin1Char('_')) : segment.Text;
+    return masked;
+}
+
+bool IsWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// create/alter/drop statements: the schema keeps exactly what the program wrote, so that the file stays
+// usable by any SQLite tool.
+bool DefinesSchema(const QString &sql)
+{
+    static const QRegularExpression schemaStatement(QStringLiteral("^\\s*(create|alter|drop)\\b"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+    return schemaStatement.match(sql).hasMatch();
+}
+
+struct TWord
+{
+    qsizetype Start;
+    QString Lower;
+};
+
+// Where " collate …" goes in one order-by term [start, end) of the masked statement: after the expression,
+// before ASC/DESC and NULLS FIRST/LAST; -1 when the term names a collation itself or is empty.
+qsizetype CollationPlace(const QString &masked, qsizetype start, qsizetype end)
+{
+    QList<TWord> words; // those outside parentheses
+    int depth = 0;
+    for (qsizetype i = start; i < end;) {
+        const QChar c = masked.at(i);
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            --depth;
+        if (!IsWordChar(c)) {
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        while (j < end && IsWordChar(masked.at(j)))
+            ++j;
+        if (depth == 0)
+            words.append({i, masked.mid(i, j - i).toLower()});
+        i = j;
+    }
+    for (const TWord &word : words) {
+        if (word.Lower == QLatin1String("collate"))
+            return -1;
+    }
+    qsizetype place = end;
+    qsizetype kept = words.size();
+    if (kept >= 2 && words.at(kept - 2).Lower == QLatin1String("nulls") &&
+        (words.at(kept - 1).Lower == QLatin1String("first") ||
+         words.at(kept - 1).Lower == QLatin1String("last"))) {
+        kept -= 2;
+        place = words.at(kept).Start;
+    }
+    if (kept >= 1 && (words.at(kept - 1).Lower == QLatin1String("asc") ||
+                      words.at(kept - 1).Lower == QLatin1String("desc"))) {
+        kept -= 1;
+        place = words.at(kept).Start;
+    }
+    while (place > start && masked.at(place - 1).isSpace())
+        --place;
+    return place > start ? place : -1;
+}
+
+// Every "order by" sorts texts by the grid's collation. A collation decides only between two texts, so
+// numbers and dates keep their order and each term gets it, whatever its column holds.
+QString CollateOrderBy(const QString &sql)
+{
+    const QString masked = Masked(SplitLiterals(sql));
+    static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QStringList clauseEnds{
+        QStringLiteral("limit"),  QStringLiteral("offset"),    QStringLiteral("union"),
+        QStringLiteral("except"), QStringLiteral("intersect"), QStringLiteral("rows"),
+        QStringLiteral("range"),  QStringLiteral("groups"),    QStringLiteral("window")};
+    QList<qsizetype> places;
+    auto it = orderBy.globalMatch(masked);
+    while (it.hasNext()) {
+        const auto match = it.next();
+        qsizetype termStart = match.capturedEnd();
+        auto endTerm = [&](qsizetype end) {
+            const qsizetype place = CollationPlace(masked, termStart, end);
+            if (place >= 0)
+                places.append(place);
+        };
+        int depth = 0;
+        qsizetype i = termStart;
+        const qsizetype n = masked.size();
+        while (i < n) {
+            const QChar c = masked.at(i);
+            if (c == QLatin1Char('(')) {
+                ++depth;
+            } else if (c == QLatin1Char(')')) {
+                if (depth == 0)
+                    break;
+                --depth;
+            } else if (depth == 0 && c == QLatin1Char(',')) {
+                endTerm(i);
+                termStart = i + 1;
+            } else if (depth == 0 && c == QLatin1Char(';')) {
+                break;
+            } else if (IsWordChar(c)) {
+                qsizetype j = i;
+                while (j < n && IsWordChar(masked.at(j)))
+                    ++j;
+                if (depth == 0 && clauseEnds.contains(masked.mid(i, j - i).toLower()))
+                    break;
+                i = j;
+                continue;
+            }
+            ++i;
+        }
+        endTerm(i);
+    }
+    std::sort(places.begin(), places.end());
+    QString result = sql;
+    const QString collate = QStringLiteral(" collate ") + QLatin1String(PinyinCollationName);
+    for (qsizetype k = places.size() - 1; k >= 0; --k)
+        result.insert(places.at(k), collate);
+    return result;
+}
+
+// = and <> (also == and !=), but not <= or >=, at the end or start of a piece of code.
+bool EndsWithEquality(QStringView code)
+{
+    code = code.trimmed();
+    if (code.endsWith(u"<>"))
+        return true;
+    return code.endsWith(u'=') &&
+           (code.size() < 2 || (code.at(code.size() - 2) != u'<' && code.at(code.size() - 2) != u'>'));
+}
+
+bool StartsWithEquality(QStringView code)
+{
+    code = code.trimmed();
+    return code.startsWith(u'=') || code.startsWith(u"<>") || code.startsWith(u"!=");
+}
+
+// An equality with a quoted text, or with a parameter whose value is a text, compares without ASCII case:
+// the desktop database did, and SQLite's own NOCASE is that rule.
+void CompareWithoutCase(QList<TSegment> &segments, const QVariantList &values)
+{
+    static const QString noCase = QStringLiteral(" collate nocase");
+    int parameter = 0;
+    for (int i = 0; i < segments.size(); ++i) {
+        TSegment &segment = segments[i];
+        if (segment.Literal) {
+            if (!segment.Text.startsWith(QLatin1Char('\'')))
+                continue;
+            const bool before =
+                i > 0 && !segments.at(i - 1).Literal && EndsWithEquality(segments.at(i - 1).Text);
+            const bool after = i + 1 < segments.size() && !segments.at(i + 1).Literal &&
+                               StartsWithEquality(segments.at(i + 1).Text);
+            if (before || after)
+                segment.Text += noCase;
+            continue;
+        }
+        const QString code = segment.Text;
+        QString rewritten;
+        for (qsizetype k = 0; k < code.size(); ++k) {
+            rewritten += code.at(k);
+            if (code.at(k) != QLatin1Char('?'))
+                continue;
+            const bool text =
+                parameter < values.size() && values.at(parameter).typeId() == QMetaType::QString;
+            ++parameter;
+            if (text && (EndsWithEquality(QStringView(code).left(k)) ||
+                         StartsWithEquality(QStringView(code).mid(k + 1))))
+                rewritten += noCase;
+        }
+        segment.Text = rewritten;
+    }
+}
+
 class TSqliteDialect : public TSqlDialect
 {
 public:
-    QString Translate(const QString &sql) const override
+    QString Translate(const QString &sql, const QVariantList &values) const override
     {
-        QList<TSegment> segments = SplitLiterals(sql);
+        const bool schema = DefinesSchema(sql);
+        QList<TSegment> segments = SplitLiterals(schema ? sql : CollateOrderBy(sql));
+        if (!schema)
+            CompareWithoutCase(segments, values);
         // "left" is a keyword of SQLite (left join); the function is registered under another name.
         static const QRegularExpression leftCall(QStringLiteral("\\bleft\\s*\\("),
                                                  QRegularExpression::CaseInsensitiveOption);
@@ -161,7 +350,7 @@ public:
 class TSqlServerDialect : public TSqlDialect
 {
 public:
-    QString Translate(const QString &sql) const override
+    QString Translate(const QString &sql, const QVariantList &) const override
     {
         QList<TSegment> segments = SplitLiterals(sql);
         static const QRegularExpression dateDiffOpen(QStringLiteral("\\bDateDiff\\s*\\(\\s*$"),

@@ -30,15 +30,19 @@ class TSqlDialect
 {
 public:
     virtual ~TSqlDialect() = default;
-    // The statement in this engine's dialect.
-    virtual QString Translate(const QString &sql) const = 0;
+    // The statement in this engine's dialect. values are the parameters in the order of the "?" placeholders,
+    // as the caller gave them (before BindValue): their types may matter to the rewriting.
+    virtual QString Translate(const QString &sql, const QVariantList &values) const = 0;
+    QString Translate(const QString &sql) const { return Translate(sql, {}); }
     // A parameter value as this engine wants it bound (dates as canonical text on SQLite).
     virtual QVariant BindValue(const QVariant &value) const { return value; }
     // Called once after the connection opened (SQLite registers its functions here).
     virtual void Prepare(QSqlDatabase &db) const;
 };
 
-// SQLite: "#2008-03-05#" literals, "select top n", DateDiff('m', a, b), len, left.
+// SQLite: "#2008-03-05#" literals, "select top n", DateDiff('m', a, b), len, left; the order by of a
+// statement sorts texts in the grid's order, and = or <> with a quoted text or a text parameter ignores
+// ASCII case, as the desktop database compared. Statements that define the schema keep their text.
 std::unique_ptr<TSqlDialect> MakeSqliteDialect();
 // SQL Server over ODBC: "#…#" literals and DateDiff('m', …) written the server's way.
 std::unique_ptr<TSqlDialect> MakeSqlServerDialect();

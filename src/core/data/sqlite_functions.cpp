@@ -1,10 +1,13 @@
 #include "sqlite_functions.h"
 
 #include "support/errors.h"
+#include "text_collation.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QStringDecoder>
 #include <QVariant>
+#include <QVarLengthArray>
 #include <sqlite3.h>
 
 #include <cstring>
@@ -129,6 +132,22 @@ void LeftFunction(sqlite3_context *context, int, sqlite3_value **argv)
     sqlite3_result_text(context, reinterpret_cast<const char *>(text), int(p - text), SQLITE_TRANSIENT);
 }
 
+// The grid's text order for "order by". Equal texts are common down a sorted column (one class, one name)
+// and need no collator; the others are decoded into buffers on the stack.
+int PinyinCompare(void *, int lengthA, const void *a, int lengthB, const void *b)
+{
+    if (lengthA == lengthB && (lengthA == 0 || std::memcmp(a, b, size_t(lengthA)) == 0))
+        return 0;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QVarLengthArray<QChar, 256> textA(decoder.requiredSpace(lengthA));
+    QVarLengthArray<QChar, 256> textB(decoder.requiredSpace(lengthB));
+    const QChar *endA =
+        decoder.appendToBuffer(textA.data(), QByteArrayView(static_cast<const char *>(a), lengthA));
+    const QChar *endB =
+        decoder.appendToBuffer(textB.data(), QByteArrayView(static_cast<const char *>(b), lengthB));
+    return CompareText(QStringView(textA.data(), endA), QStringView(textB.data(), endB));
+}
+
 } // namespace
 
 void RegisterSqliteFunctions(QSqlDatabase &db)
@@ -145,6 +164,9 @@ void RegisterSqliteFunctions(QSqlDatabase &db)
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function(connection, "jet_left", 2, flags, nullptr, LeftFunction, nullptr,
                                      nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_collation_v2(connection, PinyinCollationName, SQLITE_UTF8, nullptr, PinyinCompare,
+                                         nullptr);
     if (rc != SQLITE_OK)
         throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(connection)));
 }

@@ -1,8 +1,10 @@
 #pragma once
-// SQL functions of the desktop dialect that SQLite lacks, registered on an open connection.
+// SQL functions of the desktop dialect that SQLite lacks and the program's text order, registered on an
+// open connection.
 
 class QSqlDatabase;
 
-// DateDiff(interval, a, b), len(text) and left(text, n) (as jet_left: left is a keyword here); throws
-// EDatabaseError when the handle is not SQLite.
+// DateDiff(interval, a, b), len(text) and left(text, n) (as jet_left: left is a keyword here), and the
+// grid's text order as the collation PinyinCollationName; throws EDatabaseError when the handle is not
+// SQLite.
 void RegisterSqliteFunctions(QSqlDatabase &db);

@@ -1,5 +1,7 @@
 #include "operator_set.h"
 
+#include "data/text_collation.h"
+
 namespace {
 
 TDBParameters OperatorParams(const QString &loginId, const QString &password, const QString &rights,
@@ -29,6 +31,19 @@ TOperatorSet::TOperatorSet(QObject *parent)
       m_rights(AddField(TFieldType::Memo, QStringLiteral("Rights"), -1, true, QStringLiteral("权限")))
 {
     Query(QStringLiteral("select * from operator where LoginId<>'sa'"));
+}
+
+bool TOperatorSet::FindLogin(const QString &loginId)
+{
+    TDataSet *data = DataSet();
+    data->CheckBrowseMode();
+    for (int row = 0; row < data->RecordCount(); ++row) {
+        if (SameTextIgnoringCase(data->RowValue(row, m_loginId->Index()).toString(), loginId)) {
+            data->SetRecNo(row + 1);
+            return true;
+        }
+    }
+    return false;
 }
 
 void TOperatorSet::SetRowValues(const QString &password, const QString &rights, const QString &note,
@@ -70,7 +85,7 @@ void TOperatorSet::UpdateOperator(const QString &loginId, const QString &passwor
                        "Rights=:Rights where LoginId=:LoginId"),
         OperatorParams(loginId, password, rights, note, contact, name), OperatorGone(loginId));
     TDataSet *data = DataSet();
-    if (!data->Active() || !data->Locate(QStringLiteral("LoginId"), {loginId}))
+    if (!data->Active() || !FindLogin(loginId))
         return;
     data->Edit();
     try {
@@ -87,6 +102,6 @@ void TOperatorSet::DeleteOperator(const QString &loginId)
     GlobalDatabase().ExecOneRow(QStringLiteral("delete from operator where LoginId=:LoginId"),
                                 {DBParam(QStringLiteral("LoginId"), loginId)}, OperatorGone(loginId));
     TDataSet *data = DataSet();
-    if (data->Active() && data->Locate(QStringLiteral("LoginId"), {loginId}))
+    if (data->Active() && FindLogin(loginId))
         TRecordSet::Delete();
 }

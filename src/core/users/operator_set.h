@@ -31,6 +31,8 @@ public:
     // operator has that login id (deleted meanwhile by another session).
 
 private:
+    // Makes the row of this login id current, its letters compared without case as the table compares them.
+    bool FindLogin(const QString &loginId);
     void SetRowValues(const QString &password, const QString &rights, const QString &note,
                       const QString &contact, const QString &name);
 

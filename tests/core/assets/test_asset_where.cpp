@@ -36,11 +36,15 @@ class TestAssetWhere : public QObject
 private Q_SLOTS:
     void statement_data();
     void statement();
+    void eachCondition_data();
+    void eachCondition();
     void datesPerProvider();
     void quotesSelectWhatTheTextNames();
     void badMonth();
     void selections_data();
     void selections();
+    void textSelections_data();
+    void textSelections();
 };
 
 void TestAssetWhere::statement_data()
@@ -100,6 +104,77 @@ void TestAssetWhere::statement()
     where.Clear();
     QCOMPARE(where.SqlText(GlobalDatabase()),
              QStringLiteral("select * from assets  order by Kind, Name, PartNo"));
+}
+
+void TestAssetWhere::eachCondition_data()
+{
+    QTest::addColumn<QVariantMap>("conditions");
+    QTest::addColumn<QString>("predicate");
+    auto row = [](const char *name, const QVariantMap &conditions, const QString &predicate) {
+        QTest::newRow(name) << conditions << predicate;
+    };
+    const QDate day(2008, 3, 5);
+    row("IsDepr yes", {{u"IsDepr"_s, true}}, u"MethodId>0"_s);
+    row("IsDepr no", {{u"IsDepr"_s, false}}, u"MethodId=0"_s);
+    row("Reduced yes", {{u"Reduced"_s, true}}, u"Reduced=1"_s);
+    row("Reduced no", {{u"Reduced"_s, false}}, u"Reduced=0"_s);
+    row("AddType", {{u"AddType"_s, u"购入"_s}}, u"AddKind='购入'"_s);
+    row("LayPlace", {{u"LayPlace"_s, u"一楼"_s}}, u"LayPlace='一楼'"_s);
+    row("Depositary", {{u"Depositary"_s, u"张三"_s}}, u"Depositary='张三'"_s);
+    row("AssetCode", {{u"AssetCode"_s, u"ZC"_s}}, u"Code like '%ZC%'"_s);
+    row("AssetName", {{u"AssetName"_s, u"车"_s}}, u"Name like '%车%'"_s);
+    row("PartNo", {{u"PartNo"_s, u"X1"_s}}, u"PartNo like '%X1%'"_s);
+    row("GBCode", {{u"GBCode"_s, u"G"_s}}, u"GBCode like '%G%'"_s);
+    row("Factory", {{u"Factory"_s, u"厂"_s}}, u"Factory like '%厂%'"_s);
+    row("AssetKind", {{u"AssetKind"_s, u"03"_s}}, u"Kind like '03%'"_s);
+    row("UseState", {{u"UseState"_s, u"在用"_s}}, u"UseState like '%在用%'"_s);
+    row("UseDept", {{u"UseDept"_s, u"财务"_s}}, u"UseDept like '%财务%'"_s);
+    row("AccountDate1", {{u"AccountDate1"_s, day}}, u"AccountDate>=#2008-03-05#"_s);
+    row("AccountDate2", {{u"AccountDate2"_s, day}}, u"AccountDate<=#2008-03-05#"_s);
+    row("OriginValue1", {{u"OriginValue1"_s, 1500.5}}, u"OriginValue>=1500.5"_s);
+    row("OriginValue2", {{u"OriginValue2"_s, 2000.0}}, u"OriginValue<=2000"_s);
+    row("EndValue1", {{u"EndValue1"_s, 10.0}}, u"EndValue>=10"_s);
+    row("EndValue2", {{u"EndValue2"_s, 20.25}}, u"EndValue<=20.25"_s);
+    row("UseYears1", {{u"UseYears1"_s, 3}}, u"UseYears>=3"_s);
+    row("UseYears2", {{u"UseYears2"_s, 8}}, u"UseYears<=8"_s);
+    row("YearR and MonthR", {{u"YearR"_s, 2008}, {u"MonthR"_s, 2}},
+        u"DateDiff('m', AccountDate, #2008-02-01#) > UseYears*12"_s);
+    row("MonthR alone", {{u"MonthR"_s, 2}}, QString());
+    row("Str1", {{u"Str1"_s, u"a"_s}}, u"Str1 like '%a%'"_s);
+    row("Str2", {{u"Str2"_s, u"b"_s}}, u"Str2 like '%b%'"_s);
+    row("Str3", {{u"Str3"_s, u"c"_s}}, u"Str3 like '%c%'"_s);
+    row("Str4", {{u"Str4"_s, u"d"_s}}, u"Str4 like '%d%'"_s);
+    row("Str5", {{u"Str5"_s, u"e"_s}}, u"Str5 like '%e%'"_s);
+    row("Str6", {{u"Str6"_s, u"f"_s}}, u"Str6 like '%f%'"_s);
+    row("Float11", {{u"Float11"_s, 1.5}}, u"Float1>=1.5"_s);
+    row("Float12", {{u"Float12"_s, 2.5}}, u"Float1<=2.5"_s);
+    row("Float21", {{u"Float21"_s, 3.0}}, u"Float2>=3"_s);
+    row("Float22", {{u"Float22"_s, 4.0}}, u"Float2<=4"_s);
+    row("Float31", {{u"Float31"_s, 5.0}}, u"Float3>=5"_s);
+    row("Float32", {{u"Float32"_s, 6.0}}, u"Float3<=6"_s);
+    row("Date11", {{u"Date11"_s, day}}, u"Date1>=#2008-03-05#"_s);
+    row("Date12", {{u"Date12"_s, day}}, u"Date1<=#2008-03-05#"_s);
+    row("Date21", {{u"Date21"_s, day}}, u"Date2>=#2008-03-05#"_s);
+    row("Date22", {{u"Date22"_s, day}}, u"Date2<=#2008-03-05#"_s);
+    row("Date31", {{u"Date31"_s, day}}, u"Date3>=#2008-03-05#"_s);
+    row("Date32", {{u"Date32"_s, day}}, u"Date3<=#2008-03-05#"_s);
+    row("Changed", {{u"Changed"_s, true}}, u"Id in (select AssetId from modification group by AssetId)"_s);
+    row("Repaired", {{u"Repaired"_s, true}}, u"Id in (select AssetId from repair group by AssetId)"_s);
+}
+
+// Each condition alone, as the statement the program sends and shows.
+void TestAssetWhere::eachCondition()
+{
+    QFETCH(QVariantMap, conditions);
+    QFETCH(QString, predicate);
+    TScriptedScope scripted;
+    TTestDatabase fixture;
+    QVERIFY(fixture.IsValid());
+    TAssetWhere where;
+    Fill(where, conditions);
+    QCOMPARE(where.SqlText(GlobalDatabase()),
+             predicate.isEmpty() ? QStringLiteral("select * from assets  order by Kind, Name, PartNo")
+                                 : Where(predicate));
 }
 
 void TestAssetWhere::datesPerProvider()
@@ -174,6 +249,60 @@ void TestAssetWhere::selections()
         "(3, '办公家具', 'c', '人事部', '2007-01-01 00:00:00', 5), (4, '行政办公', 'd', '财务', null, 5)"));
     fixture.Exec(QStringLiteral("insert into modification(Id, AssetId) values (1, 2), (2, 3), (3, 3)"));
     fixture.Exec(QStringLiteral("insert into repair(Id, AssetId) values (1, 3), (2, 4)"));
+    TAssetWhere where;
+    Fill(where, conditions);
+    TRecordSet rs;
+    TField *id = rs.AddField(TFieldType::Integer, QStringLiteral("Id"));
+    rs.Query(where.SqlText(GlobalDatabase()));
+    rs.DataSet()->SetSort(QStringLiteral("Id"));
+    QCOMPARE(rs.JoinValues(id, QStringLiteral(",")), ids);
+}
+
+void TestAssetWhere::textSelections_data()
+{
+    QTest::addColumn<QVariantMap>("conditions");
+    QTest::addColumn<QString>("ids");
+    // Equality compares ASCII letters without case, as the desktop database did; like is case-blind too.
+    QTest::newRow("add kind equals, any case") << QVariantMap{{u"AddType"_s, u"pc采购"_s}} << "1,2";
+    QTest::newRow("add kind equals the whole value") << QVariantMap{{u"AddType"_s, u"PC"_s}} << "";
+    QTest::newRow("place equals, any case") << QVariantMap{{u"LayPlace"_s, u"A楼"_s}} << "1,2";
+    QTest::newRow("keeper equals, any case") << QVariantMap{{u"Depositary"_s, u"zhang"_s}} << "1,2";
+    QTest::newRow("keeper's other letters keep their case")
+        << QVariantMap{{u"Depositary"_s, u"émile"_s}} << "";
+    QTest::newRow("keeper beyond ASCII") << QVariantMap{{u"Depositary"_s, u"Émile"_s}} << "4";
+    QTest::newRow("code contains") << QVariantMap{{u"AssetCode"_s, u"zc"_s}} << "1,2";
+    QTest::newRow("name contains") << QVariantMap{{u"AssetName"_s, u"电脑"_s}} << "1,2";
+    QTest::newRow("model contains") << QVariantMap{{u"PartNo"_s, u"T4"_s}} << "1,2";
+    QTest::newRow("national code contains") << QVariantMap{{u"GBCode"_s, u"gb0"_s}} << "1,2";
+    QTest::newRow("maker contains") << QVariantMap{{u"Factory"_s, u"lenovo"_s}} << "1,2";
+    QTest::newRow("kind begins with") << QVariantMap{{u"AssetKind"_s, u"03"_s}} << "1,3";
+    QTest::newRow("state contains") << QVariantMap{{u"UseState"_s, u"在用"_s}} << "1,3";
+    QTest::newRow("department contains") << QVariantMap{{u"UseDept"_s, u"财务"_s}} << "1,3";
+    QTest::newRow("Str1 contains") << QVariantMap{{u"Str1"_s, u"红"_s}} << "1,2";
+    QTest::newRow("Str2 contains") << QVariantMap{{u"Str2"_s, u"甲"_s}} << "1,3";
+    QTest::newRow("Str3 contains") << QVariantMap{{u"Str3"_s, u"alpha"_s}} << "1,2";
+    QTest::newRow("Str4 contains") << QVariantMap{{u"Str4"_s, u"x"_s}} << "1,3";
+    QTest::newRow("Str5 contains") << QVariantMap{{u"Str5"_s, u"p"_s}} << "1,3";
+    QTest::newRow("Str6 contains") << QVariantMap{{u"Str6"_s, u"n"_s}} << "2";
+}
+
+void TestAssetWhere::textSelections()
+{
+    QFETCH(QVariantMap, conditions);
+    QFETCH(QString, ids);
+    TTestDatabase fixture;
+    QVERIFY(fixture.IsValid());
+    fixture.Exec(QStringLiteral(
+        "insert into assets(Id, Code, Name, PartNo, GBCode, Factory, Kind, AddKind, UseState, UseDept, "
+        "LayPlace, Depositary, Str1, Str2, Str3, Str4, Str5, Str6) values "
+        "(1, 'ZC-001', '笔记本电脑', 'T480', 'GB01', 'Lenovo', '0301计算机设备', 'PC采购', '在用', '财务部', "
+        "'A楼', 'Zhang', '红', '甲', 'alpha', 'x1', 'p', 'm'), "
+        "(2, 'zc-002', '台式电脑', 't490', 'gb02', 'LENOVO', '05家具用具', 'pc采购', '闲置', '人事部', "
+        "'a楼', 'ZHANG', '红色', '乙', 'ALPHA', 'y1', 'q', 'n'), "
+        "(3, 'XZ-003', '打印机', 'P1', 'CN03', 'HP', '03通用设备', '购入', '在用中', '财务科', "
+        "'B楼', 'Zhang San', '蓝', '甲', 'beta', 'x2', 'p', 'm'), "
+        "(4, 'AB-004', '空调', 'K2', null, 'Gree', '1003其他', 'ＰＣ采购', '报废', '后勤', "
+        "'B楼', 'Émile', '白', '丙', 'gamma', 'z', 'r', 'o')"));
     TAssetWhere where;
     Fill(where, conditions);
     TRecordSet rs;

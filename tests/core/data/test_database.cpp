@@ -8,6 +8,7 @@
 #include "support/errors.h"
 
 #include <optional>
+#include <QSqlError>
 #include <QTest>
 
 namespace {
@@ -50,6 +51,13 @@ private Q_SLOTS:
     void recordSetHelpers();
     void desktopDialect_data();
     void desktopDialect();
+    void textOrder_data();
+    void textOrder();
+    void listLoadsInGridOrder_data();
+    void listLoadsInGridOrder();
+    void textEquality_data();
+    void textEquality();
+    void schemaNamesNoCollation();
 };
 
 void TestDatabase::connectionParam_data()
@@ -417,6 +425,137 @@ void TestDatabase::desktopDialect()
         QStringLiteral("insert into assets(Id, Kind, AccountDate) values (2, '03通用设备', :AccountDate)"),
         {DBParam(QStringLiteral("AccountDate"), QDateTime(QDate(2007, 6, 1), QTime(9, 30)))});
     QCOMPARE(CountRows(sql), expected);
+}
+
+// Texts sort in one order everywhere: a statement's order by and the grid's title-click sort agree.
+void TestDatabase::textOrder_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("class codes digit by digit")
+        << QStringLiteral("0301计算机设备") << QStringLiteral("05家具用具");
+    QTest::newRow("numbers in a text digit by digit") << QStringLiteral("10号机") << QStringLiteral("9号机");
+    QTest::newRow("pinyin, not code points") << QStringLiteral("阿") << QStringLiteral("北");
+    QTest::newRow("qian before zhao") << QStringLiteral("钱柜") << QStringLiteral("赵柜");
+    QTest::newRow("letters before their case") << QStringLiteral("apple") << QStringLiteral("Banana");
+}
+
+void TestDatabase::textOrder()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    TTestDatabase fixture;
+    QVERIFY(fixture.IsValid());
+    GlobalDatabase().Execute(
+        QStringLiteral("insert into assets(Id, Name) values (1, :Second), (2, :First)"),
+        {DBParam(QStringLiteral("First"), first), DBParam(QStringLiteral("Second"), second)});
+    const QString expected = first + QLatin1Char(',') + second;
+    TRecordSet listed;
+    TField *name = listed.AddField(TFieldType::String, QStringLiteral("Name"), 50);
+    listed.Query(QStringLiteral("select Name from assets order by Name"));
+    QCOMPARE(listed.JoinValues(name, QStringLiteral(",")), expected);
+    listed.Query(QStringLiteral("select Name from assets order by Id"));
+    listed.DataSet()->SetSort(QStringLiteral("Name"));
+    QCOMPARE(listed.JoinValues(name, QStringLiteral(",")), expected);
+}
+
+// A list opened with an order by shows the rows as a title click on the same columns would: empty first,
+// then digits one by one, Chinese by pinyin, Latin letters.
+void TestDatabase::listLoadsInGridOrder_data()
+{
+    QTest::addColumn<QString>("orderBy");
+    QTest::addColumn<QString>("sort");
+    QTest::addColumn<QString>("ids");
+    QTest::newRow("kind, name") << QStringLiteral("Kind, Name") << QStringLiteral("Kind,Name")
+                                << QStringLiteral("5,11,9,10,2,3,4,6,7,8,1");
+    QTest::newRow("kind descending, name")
+        << QStringLiteral("Kind desc, Name") << QStringLiteral("Kind DESC,Name")
+        << QStringLiteral("1,6,7,8,9,10,2,3,4,11,5");
+}
+
+void TestDatabase::listLoadsInGridOrder()
+{
+    QFETCH(QString, orderBy);
+    QFETCH(QString, sort);
+    QFETCH(QString, ids);
+    TTestDatabase fixture;
+    QVERIFY(fixture.IsValid());
+    fixture.Exec(QStringLiteral(
+        "insert into assets(Id, Kind, Name) values (1, '05家具用具', '书柜'), (2, '0301计算机设备', "
+        "'笔记本'), "
+        "(3, '0301计算机设备', 'Apple电脑'), (4, '0301计算机设备', 'apple显示器'), (5, null, '未分类'), "
+        "(6, '03通用设备', '阿'), (7, '03通用设备', '钱柜'), (8, '03通用设备', '赵柜'), "
+        "(9, '0301计算机设备', '10号机'), (10, '0301计算机设备', '9号机'), (11, '', '空')"));
+    TRecordSet listed;
+    TField *id = listed.AddField(TFieldType::Integer, QStringLiteral("Id"));
+    listed.AddField(TFieldType::String, QStringLiteral("Kind"), 50);
+    listed.AddField(TFieldType::String, QStringLiteral("Name"), 50);
+    listed.Query(QStringLiteral("select Id, Kind, Name from assets order by ") + orderBy);
+    QCOMPARE(listed.JoinValues(id, QStringLiteral(",")), ids);
+    listed.Query(QStringLiteral("select Id, Kind, Name from assets order by Id"));
+    listed.DataSet()->SetSort(sort);
+    QCOMPARE(listed.JoinValues(id, QStringLiteral(",")), ids);
+}
+
+// Equality with a text compares ASCII letters without case, as the desktop database did.
+void TestDatabase::textEquality_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariant>("value"); // the parameter :V when the statement has one
+    QTest::addColumn<int>("expected");
+    QTest::newRow("equals a text") << "select count(*) from assets where AddKind='pc'" << QVariant() << 3;
+    QTest::newRow("differs from a text")
+        << "select count(*) from assets where AddKind<>'pc'" << QVariant() << 2;
+    QTest::newRow("equals a text parameter")
+        << "select count(*) from assets where AddKind=:V" << QVariant(QStringLiteral("pC")) << 3;
+    QTest::newRow("parameter on the left")
+        << "select count(*) from assets where :V=AddKind" << QVariant(QStringLiteral("PC")) << 3;
+    QTest::newRow("letters beyond ASCII keep their case")
+        << "select count(*) from assets where AddKind=:V" << QVariant(QStringLiteral("ｐｃ")) << 0;
+    QTest::newRow("number parameter") << "select count(*) from assets where Id=:V" << QVariant(2) << 1;
+}
+
+void TestDatabase::textEquality()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariant, value);
+    QFETCH(int, expected);
+    TTestDatabase fixture;
+    QVERIFY(fixture.IsValid());
+    fixture.Exec(QStringLiteral("insert into assets(Id, AddKind) values (1, 'PC'), (2, 'pc'), (3, 'Pc'), "
+                                "(4, 'ＰＣ'), (5, '购入')"));
+    TRecordSet rs;
+    rs.Query(sql, value.isValid() ? TDBParameters{DBParam(QStringLiteral("V"), value)} : TDBParameters{});
+    QCOMPARE(rs.DataSet()->Field(0)->AsInteger(), expected);
+}
+
+// The collation lives in the session only: what the program writes into the schema stays readable by any
+// SQLite tool.
+void TestDatabase::schemaNamesNoCollation()
+{
+    TTestDatabase fixture;
+    QVERIFY(fixture.IsValid());
+    fixture.Exec(
+        QStringLiteral("create view pcs as select Kind from assets where AddKind='PC' order by Kind"));
+    fixture.Exec(
+        QStringLiteral("insert into assets(Id, Kind, AddKind) values (1, 'b', 'PC'), (2, 'a', 'pc')"));
+    GlobalDatabase().SetConnected(false);
+    const QString name = QStringLiteral("plain-sqlite");
+    {
+        QSqlDatabase plain = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        plain.setDatabaseName(fixture.Path());
+        QVERIFY(plain.open());
+        QSqlQuery query(plain);
+        QVERIFY2(query.exec(QStringLiteral("select Kind from pcs")), qPrintable(query.lastError().text()));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), QStringLiteral("b"));
+        QVERIFY(!query.next());
+        QVERIFY(query.exec(QStringLiteral("select sql from sqlite_master where name='pcs'")));
+        QVERIFY(query.next());
+        QVERIFY2(!query.value(0).toString().contains(QLatin1String("collate"), Qt::CaseInsensitive),
+                 qPrintable(query.value(0).toString()));
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)

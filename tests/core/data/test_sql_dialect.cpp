@@ -17,6 +17,12 @@ private Q_SLOTS:
     void sqlite();
     void sqlServer_data();
     void sqlServer();
+    void literalSafety_data();
+    void literalSafety();
+    void orderBy_data();
+    void orderBy();
+    void textEquality_data();
+    void textEquality();
     void storedDates();
 };
 
@@ -37,6 +43,9 @@ void TestSqlDialect::parameters_data()
     QTest::newRow("time literal and double colon")
         << QStringLiteral("select '10:20' from t where x::int=1")
         << QStringLiteral("select '10:20' from t where x::int=1") << QStringList{};
+    QTest::newRow("colon inside a bracketed name")
+        << QStringLiteral("select [Time:From], [a::b] from t where a=:A")
+        << QStringLiteral("select [Time:From], [a::b] from t where a=?") << QStringList{QStringLiteral("A")};
     QTest::newRow("list without spaces")
         << QStringLiteral("values(:Id, :Code,:Kind)") << QStringLiteral("values(?, ?,?)")
         << QStringList{QStringLiteral("Id"), QStringLiteral("Code"), QStringLiteral("Kind")};
@@ -95,7 +104,7 @@ void TestSqlDialect::sqlite_data()
     QTest::newRow("literal untouched")
         << QStringLiteral("select '#2008-03-05#' from t") << QStringLiteral("select '#2008-03-05#' from t");
     QTest::newRow("top") << QStringLiteral("select top 1 Id from report order by Id desc")
-                         << QStringLiteral("select Id from report order by Id desc limit 1");
+                         << QStringLiteral("select Id from report order by Id collate pinyin desc limit 1");
     QTest::newRow("top with semicolon")
         << QStringLiteral("SELECT TOP 10 * FROM assets;") << QStringLiteral("SELECT * FROM assets limit 10");
     QTest::newRow("left renamed, left join kept")
@@ -132,6 +141,158 @@ void TestSqlDialect::sqlServer()
     QFETCH(QString, sql);
     QFETCH(QString, expected);
     QCOMPARE(MakeSqlServerDialect()->Translate(sql), expected);
+}
+
+// Quoted texts and bracketed names reach the engine exactly as written, whatever they look like.
+void TestSqlDialect::literalSafety_data()
+{
+    QTest::addColumn<bool>("server");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("expected");
+    auto both = [](const char *name, const QString &sql, const QString &sqlite, const QString &server) {
+        QTest::addRow("SQLite: %s", name) << false << sql << sqlite;
+        QTest::addRow("SQL Server: %s", name) << true << sql << server;
+    };
+    both("left( in a text", QStringLiteral("select left(Kind, 2), 'left(Kind, 2)' from assets"),
+         QStringLiteral("select jet_left(Kind, 2), 'left(Kind, 2)' from assets"),
+         QStringLiteral("select left(Kind, 2), 'left(Kind, 2)' from assets"));
+    both("date in a text", QStringLiteral("select '#2008-03-05#', #2008-03-05# from t"),
+         QStringLiteral("select '#2008-03-05#', '2008-03-05 00:00:00' from t"),
+         QStringLiteral("select '#2008-03-05#', '2008-03-05' from t"));
+    both("top in a text", QStringLiteral("select 'top 5 x', Name from t"),
+         QStringLiteral("select 'top 5 x', Name from t"), QStringLiteral("select 'top 5 x', Name from t"));
+    both("order by in a text", QStringLiteral("select * from t where Note like '%order by Name, Code%'"),
+         QStringLiteral("select * from t where Note like '%order by Name, Code%'"),
+         QStringLiteral("select * from t where Note like '%order by Name, Code%'"));
+    both("DateDiff in a text", QStringLiteral("select 'DateDiff(''m'', a, b)' from t"),
+         QStringLiteral("select 'DateDiff(''m'', a, b)' from t"),
+         QStringLiteral("select 'DateDiff(''m'', a, b)' from t"));
+    both("names with # and :", QStringLiteral("select [#2008-03-05#], [a:b], [left(x)] from t"),
+         QStringLiteral("select [#2008-03-05#], [a:b], [left(x)] from t"),
+         QStringLiteral("select [#2008-03-05#], [a:b], [left(x)] from t"));
+    both("names that read as keywords", QStringLiteral("select [order by], [top 1], [desc] from t"),
+         QStringLiteral("select [order by], [top 1], [desc] from t"),
+         QStringLiteral("select [order by], [top 1], [desc] from t"));
+    both("doubled quotes", QStringLiteral("select 'it''s #2008-1-2# left(', d from t where d>=#2008-01-02#"),
+         QStringLiteral("select 'it''s #2008-1-2# left(', d from t where d>='2008-01-02 00:00:00'"),
+         QStringLiteral("select 'it''s #2008-1-2# left(', d from t where d>='2008-01-02'"));
+    both("doubled quote before code", QStringLiteral("select 'a''', left(b, 1), '''' from t"),
+         QStringLiteral("select 'a''', jet_left(b, 1), '''' from t"),
+         QStringLiteral("select 'a''', left(b, 1), '''' from t"));
+    both("interval only in DateDiff", QStringLiteral("select DateDiff('m', a, '2008-01-26'), 'm' from t"),
+         QStringLiteral("select DateDiff('m', a, '2008-01-26'), 'm' from t"),
+         QStringLiteral("select DateDiff(m, a, '2008-01-26'), 'm' from t"));
+}
+
+void TestSqlDialect::literalSafety()
+{
+    QFETCH(bool, server);
+    QFETCH(QString, sql);
+    QFETCH(QString, expected);
+    const auto dialect = server ? MakeSqlServerDialect() : MakeSqliteDialect();
+    QCOMPARE(dialect->Translate(sql), expected);
+}
+
+// On SQLite every order by sorts texts in the grid's order (the collation the connection registers).
+void TestSqlDialect::orderBy_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("each term, before its direction")
+        << QStringLiteral("select * from assets order by Kind, Name DESC, PartNo asc")
+        << QStringLiteral("select * from assets order by Kind collate pinyin, Name collate pinyin DESC, "
+                          "PartNo collate pinyin asc");
+    QTest::newRow("nulls last") << QStringLiteral("select * from t order by Name desc nulls last")
+                                << QStringLiteral(
+                                       "select * from t order by Name collate pinyin desc nulls last");
+    QTest::newRow("a collation of its own stays")
+        << QStringLiteral("select * from t order by Name collate nocase, Kind")
+        << QStringLiteral("select * from t order by Name collate nocase, Kind collate pinyin");
+    QTest::newRow("commas inside a call")
+        << QStringLiteral("select * from t order by iif(a = 1, b, c) desc,x")
+        << QStringLiteral("select * from t order by iif(a = 1, b, c) collate pinyin desc,x collate pinyin");
+    QTest::newRow("subquery with limit")
+        << QStringLiteral("select * from (select * from t order by a limit 5) order by b")
+        << QStringLiteral("select * from (select * from t order by a collate pinyin limit 5) order by b "
+                          "collate pinyin");
+    QTest::newRow("window") << QStringLiteral("select row_number() over (order by Name) from t")
+                            << QStringLiteral(
+                                   "select row_number() over (order by Name collate pinyin) from t");
+    QTest::newRow("compound, by position")
+        << QStringLiteral("select a from t union select b from u order by 1")
+        << QStringLiteral("select a from t union select b from u order by 1 collate pinyin");
+    QTest::newRow("quoted and bracketed names")
+        << QStringLiteral("select * from t order by [名称 desc], \"Kind\" desc, t.[Code]")
+        << QStringLiteral(
+               "select * from t order by [名称 desc] collate pinyin, \"Kind\" collate pinyin desc, "
+               "t.[Code] collate pinyin");
+    QTest::newRow("top and semicolon")
+        << QStringLiteral("select top 3 Name from t order by Name;")
+        << QStringLiteral("select Name from t order by Name collate pinyin limit 3");
+    QTest::newRow("group by untouched")
+        << QStringLiteral("select Kind, count(*) from assets group by Kind order by Kind")
+        << QStringLiteral("select Kind, count(*) from assets group by Kind order by Kind collate pinyin");
+    QTest::newRow("upper case over lines")
+        << QStringLiteral("SELECT * FROM t\r\nORDER\r\nBY Name")
+        << QStringLiteral("SELECT * FROM t\r\nORDER\r\nBY Name collate pinyin");
+    // the schema never names the collation: any SQLite tool must read and write the file
+    QTest::newRow("view keeps its text")
+        << QStringLiteral("create view v as select * from t where a='x' order by Name")
+        << QStringLiteral("create view v as select * from t where a='x' order by Name");
+    QTest::newRow("index keeps its text")
+        << QStringLiteral("  CREATE INDEX ix ON t (Name)") << QStringLiteral("  CREATE INDEX ix ON t (Name)");
+}
+
+void TestSqlDialect::orderBy()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, expected);
+    QCOMPARE(MakeSqliteDialect()->Translate(sql), expected);
+}
+
+// On SQLite = and <> with a quoted text or a text parameter compare ASCII letters without case; the server
+// compares by its own collation.
+void TestSqlDialect::textEquality_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("equals a text") << QStringLiteral("select * from assets where AddKind='Pc'")
+                                   << QVariantList{}
+                                   << QStringLiteral(
+                                          "select * from assets where AddKind='Pc' collate nocase");
+    QTest::newRow("every equality operator")
+        << QStringLiteral("where a<>'x' and b != 'y' and c == 'z' and d = 'w'") << QVariantList{}
+        << QStringLiteral(
+               "where a<>'x' collate nocase and b != 'y' collate nocase and c == 'z' collate nocase "
+               "and d = 'w' collate nocase");
+    QTest::newRow("text on the left") << QStringLiteral("where 'sa'<>LoginId") << QVariantList{}
+                                      << QStringLiteral("where 'sa' collate nocase<>LoginId");
+    QTest::newRow("ranges and like untouched")
+        << QStringLiteral("where Code>='A' and Code<='B' and Code<'C' and Name like 'a%'") << QVariantList{}
+        << QStringLiteral("where Code>='A' and Code<='B' and Code<'C' and Name like 'a%'");
+    QTest::newRow("names and numbers untouched")
+        << QStringLiteral("where [Key]=1 and \"Name\"=[Code]") << QVariantList{}
+        << QStringLiteral("where [Key]=1 and \"Name\"=[Code]");
+    QTest::newRow("dates untouched") << QStringLiteral("where d=#2008-01-02#") << QVariantList{}
+                                     << QStringLiteral("where d='2008-01-02 00:00:00'");
+    QTest::newRow("text parameters only")
+        << QStringLiteral("where LoginId=? and Id = ? and d=? and ?<>Name and x>=?")
+        << QVariantList{QStringLiteral("Li"), 5, QDate(2008, 1, 2), QStringLiteral("a"), QStringLiteral("b")}
+        << QStringLiteral(
+               "where LoginId=? collate nocase and Id = ? and d=? and ? collate nocase<>Name and x>=?");
+    QTest::newRow("schema statement keeps its text")
+        << QStringLiteral("create view v as select * from t where a='x'") << QVariantList{}
+        << QStringLiteral("create view v as select * from t where a='x'");
+}
+
+void TestSqlDialect::textEquality()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, values);
+    QFETCH(QString, expected);
+    QCOMPARE(MakeSqliteDialect()->Translate(sql, values), expected);
+    QVERIFY(!MakeSqlServerDialect()->Translate(sql, values).contains(QLatin1String("collate")));
 }
 
 void TestSqlDialect::storedDates()

@@ -67,6 +67,8 @@ private Q_SLOTS:
     void deleteMirrors();
     void failingDeleteLeavesCopy();
     void loginSeesInsertedOperator();
+    void writesFindLoginAsTheTableDoes_data();
+    void writesFindLoginAsTheTableDoes();
 };
 
 void TestOperatorSet::opensWithoutSa()
@@ -266,6 +268,60 @@ void TestOperatorSet::loginSeesInsertedOperator()
     QVERIFY(!op.CheckPassword(QStringLiteral("abc")));
     QVERIFY(op.HasRight(12));
     QVERIFY(!op.HasRight(1));
+}
+
+// The table finds a login id with its ASCII letters in any case (and only those); the working copy follows
+// the same row.
+void TestOperatorSet::writesFindLoginAsTheTableDoes_data()
+{
+    QTest::addColumn<bool>("remove");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("update, other case") << false << QStringLiteral("LI") << QStringLiteral("li");
+    QTest::newRow("update, letter beyond ASCII")
+        << false << QStringLiteral("Émile") << QStringLiteral("Émile");
+    QTest::newRow("delete, other case") << true << QStringLiteral("Zhang") << QStringLiteral("zhang");
+    QTest::newRow("delete, letter beyond ASCII")
+        << true << QStringLiteral("Émile") << QStringLiteral("Émile");
+}
+
+void TestOperatorSet::writesFindLoginAsTheTableDoes()
+{
+    QFETCH(bool, remove);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    TTestDatabase fixture;
+    QVERIFY(fixture.IsValid());
+    AddOperators(fixture);
+    // two ids that differ only in a letter the table does not fold
+    fixture.Exec(QStringLiteral("insert into operator(LoginId,[Password],Name,Contact,[Note],Rights) values "
+                                "('émile', 'p3', '小写', '', '', ''), ('Émile', 'p4', '大写', '', '', '')"));
+    TOperatorSet set;
+    QStringList others = CachedIds(set);
+    others.removeOne(stored);
+    QMap<QString, QStringList> before;
+    for (const QString &id : others)
+        before[id] = Cached(set, id);
+    if (remove) {
+        set.DeleteOperator(typed);
+        QVERIFY(Stored(stored).isEmpty());
+        QCOMPARE(CachedIds(set), others);
+    } else {
+        set.UpdateOperator(typed, QStringLiteral("new"), QStringLiteral(",1,"), QStringLiteral("n"),
+                           QStringLiteral("c"), QStringLiteral("新名"));
+        const QStringList expected{stored,
+                                   QStringLiteral("new"),
+                                   QStringLiteral("新名"),
+                                   QStringLiteral("c"),
+                                   QStringLiteral("n"),
+                                   QStringLiteral(",1,")};
+        QCOMPARE(Stored(stored), expected);
+        QCOMPARE(Cached(set, stored), expected);
+    }
+    for (const QString &id : others) {
+        QCOMPARE(Cached(set, id), before.value(id));
+        QCOMPARE(Stored(id), before.value(id));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestOperatorSet)

@@ -256,7 +256,7 @@ void TestMainFrm::refreshList_data()
     QTest::addColumn<QString>("leaf");
     QTest::addColumn<QStringList>("codes");
 
-    // the list is ordered by Kind, Name, PartNo
+    // the list is ordered by Kind, Name, PartNo, Chinese by pinyin (电脑 before 服务器)
     QTest::newRow("root") << u"现有资产"_s << QString() << QString()
                           << QStringList{u"A01"_s, u"A03"_s, u"A02"_s, u"A06"_s};
     QTest::newRow("category sets nothing")
@@ -264,7 +264,7 @@ void TestMainFrm::refreshList_data()
     QTest::newRow("kind begins with the leaf")
         << u"现有资产"_s << u"资产分类"_s << u"0301计算机设备"_s << QStringList{u"A01"_s, u"A03"_s};
     QTest::newRow("kind leaf, every scope")
-        << u"所有"_s << u"资产分类"_s << u"0301计算机设备"_s << QStringList{u"A05"_s, u"A01"_s, u"A03"_s};
+        << u"所有"_s << u"资产分类"_s << u"0301计算机设备"_s << QStringList{u"A01"_s, u"A05"_s, u"A03"_s};
     QTest::newRow("place equals the leaf")
         << u"现有资产"_s << u"存放地点"_s << u"仓库"_s << QStringList{u"A02"_s, u"A06"_s};
     QTest::newRow("reduced of a department")
