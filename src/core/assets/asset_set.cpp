@@ -7,6 +7,7 @@
 #include "users/operator.h"
 #include "users/rights.h"
 
+#include <limits>
 #include <QStringEncoder>
 
 namespace {
@@ -123,8 +124,8 @@ TCustomAssetsSet::TCustomAssetsSet(QObject *parent) : TRecordSet(parent), m_meth
     for (int i = 0; i < FieldTotal; ++i) {
         const TAssetField &def = AssetFields[i];
         const QString name = QString::fromLatin1(def.Name);
-        const QString caption =
-            def.CustomLabel >= 0 ? CustomFieldLabels().Label(def.CustomLabel) : QString::fromUtf8(def.Caption);
+        const QString caption = def.CustomLabel >= 0 ? CustomFieldLabels().Label(def.CustomLabel)
+                                                     : QString::fromUtf8(def.Caption);
         std::unique_ptr<TField> field = def.Type == TFieldType::Currency
                                             ? std::make_unique<TCurrencyField>(name, def.Kind)
                                             : std::make_unique<TField>(name, def.Type, def.Size, def.Kind);
@@ -140,8 +141,13 @@ TCustomAssetsSet::TCustomAssetsSet(QObject *parent) : TRecordSet(parent), m_meth
 void TCustomAssetsSet::CalcEndDate(TDataSet &)
 {
     const QDate start = AccountDateFld()->IsNull() ? DayZero : AccountDateFld()->AsDateTime().date();
-    // adding months keeps the day and clips it to the end of the target month
-    EndDateCalcFld()->SetAsDateTime(CalendarDateTime(start.addMonths(UseYearsFld()->AsInteger() * 12)));
+    // adding months keeps the day and clips it to the end of the target month; a stored life too long for
+    // any calendar has no end date
+    const qint64 months = qint64(UseYearsFld()->AsInteger()) * 12;
+    const QDate end = months >= std::numeric_limits<int>::min() && months <= std::numeric_limits<int>::max()
+                          ? start.addMonths(int(months))
+                          : QDate();
+    EndDateCalcFld()->SetAsDateTime(end.isValid() ? CalendarDateTime(end) : QDateTime());
 }
 
 void TCustomAssetsSet::CalcDepreciation(int year, int month)
