@@ -97,6 +97,14 @@ bool ParseOptions(const QStringList &arguments, QList<QPair<QString, QString>> &
     return true;
 }
 
+// The conditions of the asset list that compare amounts.
+bool IsAmountCondition(const QString &fieldName)
+{
+    static const QStringList names{QStringLiteral("OriginValue1"), QStringLiteral("OriginValue2"),
+                                   QStringLiteral("EndValue1"), QStringLiteral("EndValue2")};
+    return names.contains(fieldName);
+}
+
 // Connects the session to --db FILE, or to what the profile's cfg.ini names.
 bool ConnectSession(const QString &file)
 {
@@ -137,7 +145,7 @@ QString CsvValue(const TField &field)
         return {};
     switch (field.DataType()) {
     case TFieldType::Currency:
-        return TMoney::FromDouble(field.AsFloat()).RoundedToCents().Format().remove(QLatin1Char(','));
+        return FormatMoney(field.AsFloat(), false);
     case TFieldType::DateTime:
         return field.AsDateTime().toString(QStringLiteral("yyyy-MM-dd"));
     default:
@@ -183,6 +191,9 @@ int Assets(const QStringList &arguments, const QString &dbFile)
                 return 2;
             }
             field->SetValue(value);
+            // amount conditions take what an amount box takes: no value of a size no asset can hold
+            if (IsAmountCondition(field->FieldName()))
+                CheckedAmount(field->AsFloat(), QStringLiteral("--%1 %2").arg(name, value));
         }
         conditions.DataSet()->Post();
     } catch (const EConvertError &error) {

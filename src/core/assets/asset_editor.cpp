@@ -83,13 +83,30 @@ std::optional<int> IntegerIn(const QString &text)
     }
 }
 
-// A computed amount as "0.00": rounded to cents with halves to even, in whole ten-thousandths like every
-// money computation, so 0.015 shows 0.02 and not the 0.01 of its binary double.
+// An amount as "0.00": rounded to cents with halves to even, in whole ten-thousandths like every money
+// computation, so 0.015 shows 0.02 and not the 0.01 of its binary double.
 QString AmountText(double amount)
 {
-    if (std::fabs(amount) < 1e14)
-        amount = TMoney::FromDouble(amount).RoundedToCents().ToDouble();
-    return FormatNumber(amount, QStringLiteral("0.00"));
+    return FormatMoney(amount, false);
+}
+
+// A box read with its conversion and the bounds of what may be stored: amounts within TMoney::MaxAmount
+// and lives of at most MaxUseYears years, each refused with a message naming the box.
+QVariant ReadBox(const TAssetEditorProperty &property, const QString &text)
+{
+    switch (property.Kind) {
+    case K::Number:
+        return EditTextToAmount(text, property.Caption);
+    case K::Years: {
+        const QVariant years = AssetEditorTextToValue(property.Kind, text);
+        if (!years.isNull() && (years.toInt() < 0 || years.toInt() > MaxUseYears))
+            throw EConvertError(
+                QStringLiteral("%1必须在0到%2年之间.").arg(property.Caption).arg(MaxUseYears));
+        return years;
+    }
+    default:
+        return AssetEditorTextToValue(property.Kind, text);
+    }
 }
 
 } // namespace
@@ -178,8 +195,7 @@ std::optional<QString> AssetEditorValueToText(TAssetEditorKind kind, const QVari
     case K::Years:
         return null ? std::nullopt : std::optional<QString>(QString::number(ToInteger(value)));
     case K::Number:
-        return null ? std::nullopt
-                    : std::optional<QString>(FormatNumber(ToDouble(value), QStringLiteral("0.00")));
+        return null ? std::nullopt : std::optional<QString>(AmountText(ToDouble(value)));
     case K::CustomNumber:
         return null ? std::nullopt : std::optional<QString>(DoubleToEditText(ToDouble(value)));
     case K::Date:
@@ -217,7 +233,7 @@ QVariant TAssetEditor::Value(const QString &property) const
     const TAssetEditorProperty &entry = AssetEditorProperty(property);
     if (entry.Kind == K::Method)
         return std::max(MethodIndex(), 0);
-    return AssetEditorTextToValue(entry.Kind, BoxText(property));
+    return ReadBox(entry, BoxText(property));
 }
 
 void TAssetEditor::SetValue(const QString &property, const QVariant &value)
@@ -291,7 +307,7 @@ QList<TAssetEditorProblem> TAssetEditor::Check() const
     for (const QString &property : {OriginValueProp, EndValueProp, UseYearsProp}) {
         QVariant value;
         try {
-            value = AssetEditorTextToValue(AssetEditorProperty(property).Kind, BoxText(property));
+            value = ReadBox(AssetEditorProperty(property), BoxText(property));
         } catch (const EConvertError &error) {
             problems.append({error.Message(), property});
             return problems;
@@ -316,10 +332,15 @@ void FillAssetEditor(TAssetEditor &editor, const TCustomAssetsSet &assets)
 
 void CopyAssetEditorToRow(const TAssetEditor &editor, TCustomAssetsSet &assets)
 {
-    QVariantList values;
-    for (const TAssetEditorProperty &property : AssetEditorProperties())
-        values.append(editor.Value(property.Name));
     const TDataSet *ds = assets.DataSet();
+    QVariantList values;
+    for (const TAssetEditorProperty &property : AssetEditorProperties()) {
+        const QVariant value = editor.Value(property.Name);
+        // no text longer than its column is stored; the custom boxes go by their labels
+        const TField *field = ds->FieldByName(property.Column);
+        CheckTextWidth(*field, value, property.Caption);
+        values.append(value);
+    }
     qsizetype i = 0;
     for (const TAssetEditorProperty &property : AssetEditorProperties())
         ds->FieldByName(property.Column)->SetValue(values.at(i++));

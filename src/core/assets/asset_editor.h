@@ -25,6 +25,9 @@ enum class TAssetEditorKind
     Method        // MethodId: the position in the method list, 0 for the first method
 };
 
+// The longest depreciation life, in years, the editor takes.
+constexpr int MaxUseYears = 200;
+
 // One published value of the editor and the asset column it is copied to and from.
 struct TAssetEditorProperty
 {
@@ -94,8 +97,9 @@ public:
     virtual int MethodIndex() const = 0;
     virtual void SetMethodIndex(int index) = 0;
 
-    // A value property read with its conversion (EConvertError for a box that does not convert). MethodId is
-    // the selected position, 0 when none is selected.
+    // A value property read with its conversion (EConvertError for a box that does not convert, for an
+    // amount beyond TMoney::MaxAmount and for a life beyond MaxUseYears). MethodId is the selected position,
+    // 0 when none is selected.
     QVariant Value(const QString &property) const;
     // A value property written with its conversion; MethodId NULL selects the first method.
     void SetValue(const QString &property, const QVariant &value);
@@ -113,5 +117,6 @@ public:
 // Fills every value property of the editor from the current row of assets (the code included).
 void FillAssetEditor(TAssetEditor &editor, const TCustomAssetsSet &assets);
 // Copies every value property into the current row of assets, which is in edit or insert state. All
-// properties are read before the row changes, so a box that does not convert leaves the row as it was.
+// properties are read before the row changes, so a box that does not convert, an amount or life beyond its
+// bound or a text longer than its column raises EConvertError and leaves the row as it was.
 void CopyAssetEditorToRow(const TAssetEditor &editor, TCustomAssetsSet &assets);

@@ -7,6 +7,7 @@
 #include "users/operator.h"
 #include "users/rights.h"
 
+#include <limits>
 #include <QStringEncoder>
 
 namespace {
@@ -143,8 +144,13 @@ TCustomAssetsSet::TCustomAssetsSet(QObject *parent) : TRecordSet(parent), m_meth
 void TCustomAssetsSet::CalcEndDate(TDataSet &)
 {
     const QDate start = AccountDateFld()->IsNull() ? DayZero : AccountDateFld()->AsDateTime().date();
-    // adding months keeps the day and clips it to the end of the target month
-    EndDateCalcFld()->SetAsDateTime(CalendarDateTime(start.addMonths(UseYearsFld()->AsInteger() * 12)));
+    // adding months keeps the day and clips it to the end of the target month; a stored life too long for
+    // any calendar has no end date
+    const qint64 months = qint64(UseYearsFld()->AsInteger()) * 12;
+    const QDate end = months >= std::numeric_limits<int>::min() && months <= std::numeric_limits<int>::max()
+                          ? start.addMonths(int(months))
+                          : QDate();
+    EndDateCalcFld()->SetAsDateTime(end.isValid() ? CalendarDateTime(end) : QDateTime());
 }
 
 void TCustomAssetsSet::CalcDepreciation(int year, int month)

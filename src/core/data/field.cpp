@@ -5,6 +5,8 @@
 #include "sql_dialect.h"
 #include "support/errors.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr int DefaultStringSize = 20;
@@ -12,6 +14,16 @@ constexpr int DefaultStringSize = 20;
 QString Quoted(const QVariant &value)
 {
     return QLatin1Char('"') + value.toString() + QLatin1Char('"');
+}
+
+// A floating-point value as a whole number of the field, halves to even; a value beyond the 32-bit range
+// does not convert.
+int WholeNumber(const QVariant &value)
+{
+    const double number = value.toDouble();
+    if (!(number > -2147483648.5 && number < 2147483647.5))
+        throw EConvertError(Quoted(value) + QStringLiteral(" 不是有效的整数."));
+    return int(RoundHalfEven(number));
 }
 
 } // namespace
@@ -115,7 +127,7 @@ int TField::AsInteger() const
     if (!value.isValid())
         return 0;
     if (m_type == TFieldType::Float || m_type == TFieldType::Currency)
-        return int(RoundHalfEven(value.toDouble()));
+        return WholeNumber(value);
     bool ok = false;
     const int result = value.toInt(&ok);
     if (!ok)
@@ -172,7 +184,7 @@ QVariant TField::Coerce(const QVariant &value) const
         if (typeId == QMetaType::Int)
             return value;
         if (typeId == QMetaType::Double || typeId == QMetaType::Float)
-            return int(RoundHalfEven(value.toDouble()));
+            return WholeNumber(value);
         if (typeId == QMetaType::Bool)
             return value.toBool() ? 1 : 0;
         bool ok = false;
@@ -189,7 +201,8 @@ QVariant TField::Coerce(const QVariant &value) const
         bool ok = false;
         const double number =
             typeId == QMetaType::QString ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
-        if (!ok)
+        // "inf" and "nan" read as numbers, but no statement or computation can use them
+        if (!ok || !std::isfinite(number))
             throw EConvertError(Quoted(value) + QStringLiteral(" 不是有效的数字."));
         return number;
     }
@@ -255,8 +268,12 @@ QString TField::FormatValue(const QVariant &value) const
         return {};
     switch (m_type) {
     case TFieldType::Float:
-    case TFieldType::Currency:
         return FormatNumber(value.toDouble(), m_displayFormat);
+    case TFieldType::Currency:
+        // amounts round to cents the one way money does, whether or not the format groups thousands
+        return m_displayFormat.isEmpty()
+                   ? FormatNumber(value.toDouble(), m_displayFormat)
+                   : FormatMoney(value.toDouble(), m_displayFormat.contains(QLatin1Char(',')));
     case TFieldType::Integer:
         return m_displayFormat.isEmpty() ? value.toString() : FormatNumber(value.toDouble(), m_displayFormat);
     case TFieldType::DateTime:
@@ -274,6 +291,18 @@ QString TField::FormatValue(const QVariant &value) const
         return value.toString();
     }
     return value.toString();
+}
+
+void CheckTextWidth(const TField &field, const QVariant &value, const QString &caption)
+{
+    if (field.DataType() != TFieldType::String || !value.isValid() || value.isNull())
+        return;
+    const qsizetype length = value.toString().size();
+    if (length > field.Size())
+        throw EConvertError(QStringLiteral("%1最多只能填写%2个字符,现有%3个.")
+                                .arg(caption.isEmpty() ? field.DisplayLabel() : caption)
+                                .arg(field.Size())
+                                .arg(length));
 }
 
 TCurrencyField::TCurrencyField(const QString &name, TFieldKind kind)

@@ -110,6 +110,11 @@ private:
     QString m_lookupResultField;
 };
 
+// Raises EConvertError when value is a text longer than the declared width of field, a text field; the
+// message names caption (the field's display label when empty) and the width. Memo fields have no width.
+// Widths count characters as the text boxes count them (UTF-16 units), as the desktop database did.
+void CheckTextWidth(const TField &field, const QVariant &value, const QString &caption = QString());
+
 // The program's money field: a float shown with the format ",0.00".
 class TCurrencyField : public TField
 {

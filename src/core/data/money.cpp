@@ -1,8 +1,40 @@
 #include "money.h"
 
+#include "support/errors.h"
+
 #include <cfenv>
 #include <cmath>
 #include <cstdlib>
+
+namespace {
+
+// 2^63: the first double beyond the 64-bit range; every double below it converts exactly.
+constexpr double RawLimit = 9223372036854775808.0;
+
+[[noreturn]] void ThrowOutOfRange()
+{
+    throw EConvertError(QStringLiteral("金额超出了可以计算的范围."));
+}
+
+QString NumberText(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+QString GroupThousands(std::int64_t cents, bool grouping)
+{
+    const bool negative = cents < 0;
+    const std::uint64_t magnitude = negative ? std::uint64_t(-(cents + 1)) + 1 : std::uint64_t(cents);
+    QString whole = QString::number(magnitude / 100);
+    if (grouping) {
+        for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+            whole.insert(i, QLatin1Char(','));
+    }
+    const QString fraction = QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+    return (negative ? QStringLiteral("-") : QString()) + whole + QLatin1Char('.') + fraction;
+}
+
+} // namespace
 
 std::int64_t RoundHalfEven(double value)
 {
@@ -13,47 +45,71 @@ std::int64_t RoundHalfEven(double value)
     const double rounded = std::nearbyint(value);
     if (previous != FE_TONEAREST)
         std::fesetround(previous);
+    // NaN fails both comparisons
+    if (!(rounded >= -RawLimit && rounded < RawLimit))
+        throw EConvertError(QStringLiteral("\"%1\" 超出了数值的范围.").arg(NumberText(value)));
     return static_cast<std::int64_t>(rounded);
 }
 
 std::int64_t DivRoundHalfEven(std::int64_t raw, std::int64_t divisor)
 {
-    if (divisor < 0) {
-        raw = -raw;
-        divisor = -divisor;
-    }
     std::int64_t quotient = raw / divisor;
     const std::int64_t remainder = raw % divisor; // same sign as raw
-    const std::int64_t twice = 2 * std::llabs(remainder);
-    if (twice > divisor || (twice == divisor && (quotient % 2) != 0))
+    // |remainder| < divisor, so twice it is compared without overflow
+    const std::int64_t magnitude = remainder < 0 ? -remainder : remainder;
+    const bool above = magnitude > divisor - magnitude;
+    const bool half = magnitude == divisor - magnitude;
+    if (above || (half && (quotient % 2) != 0))
         quotient += raw < 0 ? -1 : 1;
     return quotient;
 }
 
+bool TMoney::Holds(double value)
+{
+    const double scaled = value * Scale;
+    // doubles this large are whole numbers, so rounding cannot carry a value over the limit
+    return scaled > -RawLimit && scaled < RawLimit;
+}
+
 TMoney TMoney::FromDouble(double value)
 {
+    if (!Holds(value))
+        throw EConvertError(QStringLiteral("\"%1\" 超出了金额的范围.").arg(NumberText(value)));
     return TMoney(RoundHalfEven(value * Scale));
 }
 
 TMoney TMoney::RoundedToCents() const
 {
-    return TMoney(DivRoundHalfEven(m_raw, 100) * 100);
+    return TMoney::FromRaw(DivRoundHalfEven(m_raw, 100)) * 100;
 }
 
-static QString GroupThousands(std::int64_t cents)
+QString TMoney::Format(bool grouping) const
 {
-    const bool negative = cents < 0;
-    const std::uint64_t magnitude = negative ? std::uint64_t(-(cents + 1)) + 1 : std::uint64_t(cents);
-    QString whole = QString::number(magnitude / 100);
-    for (int i = whole.size() - 3; i > 0; i -= 3)
-        whole.insert(i, QLatin1Char(','));
-    const QString fraction = QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
-    return (negative ? QStringLiteral("-") : QString()) + whole + QLatin1Char('.') + fraction;
+    return GroupThousands(DivRoundHalfEven(m_raw, 100), grouping);
 }
 
-QString TMoney::Format() const
+TMoney TMoney::operator+(TMoney other) const
 {
-    return GroupThousands(DivRoundHalfEven(m_raw, 100));
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(m_raw, other.m_raw, &sum))
+        ThrowOutOfRange();
+    return TMoney(sum);
+}
+
+TMoney TMoney::operator-(TMoney other) const
+{
+    std::int64_t difference = 0;
+    if (__builtin_sub_overflow(m_raw, other.m_raw, &difference))
+        ThrowOutOfRange();
+    return TMoney(difference);
+}
+
+TMoney TMoney::operator*(std::int64_t factor) const
+{
+    std::int64_t product = 0;
+    if (__builtin_mul_overflow(m_raw, factor, &product))
+        ThrowOutOfRange();
+    return TMoney(product);
 }
 
 double RoundTo(double value, int decimals)
@@ -62,13 +118,26 @@ double RoundTo(double value, int decimals)
     return double(RoundHalfEven(value / unit)) * unit;
 }
 
-QString FormatMoney(double value)
+QString FormatMoney(double value, bool grouping)
 {
+    if (TMoney::Holds(value))
+        return TMoney::FromDouble(value).Format(grouping);
+    // Too large for the count: the number as it is, which at this size has no cents to round.
     QString text = QString::number(value, 'f', 2);
-    if (text == QLatin1String("-0.00"))
-        text.remove(0, 1);
-    const int sign = text.startsWith(QLatin1Char('-')) ? 1 : 0;
-    for (int i = text.indexOf(QLatin1Char('.')) - 3; i > sign; i -= 3)
-        text.insert(i, QLatin1Char(','));
+    if (grouping && std::isfinite(value)) {
+        const int sign = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+        for (qsizetype i = text.indexOf(QLatin1Char('.')) - 3; i > sign; i -= 3)
+            text.insert(i, QLatin1Char(','));
+    }
     return text;
+}
+
+double CheckedAmount(double value, const QString &what)
+{
+    if (!std::isfinite(value))
+        throw EConvertError(QStringLiteral("%1 不是有效的金额.").arg(what));
+    if (std::fabs(value) > TMoney::MaxAmount)
+        throw EConvertError(
+            QStringLiteral("%1 超出了金额的范围 (-9,999,999,999,999.99 至 9,999,999,999,999.99).").arg(what));
+    return value;
 }

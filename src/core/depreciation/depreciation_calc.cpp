@@ -5,9 +5,17 @@ namespace {
 // The date system's day zero, the service date of an asset that has none.
 const QDate DayZero(1899, 12, 30);
 
-std::int64_t Round(double value)
+// Amounts are worked in ten-thousandths whose arithmetic raises an error instead of wrapping around, and
+// lives are multiplied in 64 bits: stored values of any size give an amount or a clear error.
+TMoney Raw(double value)
 {
-    return RoundHalfEven(value);
+    return TMoney::FromRaw(RoundHalfEven(value));
+}
+
+// Months in a life of years (none when the life is not positive).
+std::int64_t LifeMonths(int years)
+{
+    return std::int64_t(12) * years;
 }
 
 TDepreciationResult StraightLine(double origin, double end, int years, int n)
@@ -15,12 +23,11 @@ TDepreciationResult StraightLine(double origin, double end, int years, int n)
     TDepreciationResult result;
     if (n <= 0)
         return result;
-    if (12 * years >= n) {
-        const std::int64_t monthly = Round((origin - end) / years / 12 * 10000);
-        result.Month = TMoney::FromRaw(monthly);
-        result.Total = TMoney::FromRaw(n * monthly);
+    if (LifeMonths(years) >= n) {
+        result.Month = Raw((origin - end) / years / 12 * 10000);
+        result.Total = result.Month * n;
     } else {
-        result.Total = TMoney::FromRaw(Round((origin - end) * 10000));
+        result.Total = Raw((origin - end) * 10000);
     }
     return result;
 }
@@ -28,56 +35,57 @@ TDepreciationResult StraightLine(double origin, double end, int years, int n)
 // Methods that work in raw amounts: nothing before the first month, everything above the residual value
 // once the life is over (and whenever there is no life).
 template <typename Method>
-TDepreciationResult WithinLife(std::int64_t origin, std::int64_t end, int years, int n, Method method)
+TDepreciationResult WithinLife(double originValue, double endValue, int years, int n, Method method)
 {
     TDepreciationResult result;
     if (n <= 0)
         return result;
-    if (n > 12 * years) {
-        result.Total = TMoney::FromRaw(origin - end);
+    const TMoney origin = TMoney::FromDouble(originValue);
+    const TMoney end = TMoney::FromDouble(endValue);
+    if (n > LifeMonths(years)) {
+        result.Total = origin - end;
         return result;
     }
     return method(origin, end, years, n);
 }
 
-TDepreciationResult SumOfYears(std::int64_t origin, std::int64_t end, int years, int n)
+// Only called within the life, so the years counted never pass n / 12 + 1.
+TDepreciationResult SumOfYears(TMoney origin, TMoney end, int years, int n)
 {
     TDepreciationResult result;
-    const double digits = double(years) * (years + 1) / 2;
-    std::int64_t accumulated = 0;
+    const double digits = double(years) * (double(years) + 1) / 2;
+    const double depreciable = double((origin - end).Raw());
+    TMoney accumulated;
     for (int i = 1; i <= years; ++i) {
-        const std::int64_t yearly = Round(double(origin - end) * ((years - i + 1) / digits));
+        const TMoney yearly = Raw(depreciable * ((double(years) - i + 1) / digits));
         accumulated += yearly;
-        if (n <= 12 * i) {
-            const std::int64_t monthly = Round(double(yearly) / 12);
-            result.Month = TMoney::FromRaw(monthly);
-            result.Total = TMoney::FromRaw(accumulated - (12 * i - n) * monthly);
+        if (n <= LifeMonths(i)) {
+            result.Month = Raw(double(yearly.Raw()) / 12);
+            result.Total = accumulated - result.Month * (LifeMonths(i) - n);
             break;
         }
     }
     return result;
 }
 
-TDepreciationResult DoubleDeclining(std::int64_t origin, std::int64_t end, int years, int n)
+TDepreciationResult DoubleDeclining(TMoney origin, TMoney end, int years, int n)
 {
     TDepreciationResult result;
     const int decliningYears = years > 2 ? years - 2 : 0;
-    std::int64_t accumulated = 0;
+    TMoney accumulated;
     for (int i = 1; i <= decliningYears; ++i) {
         // on the net book value, without deducting the residual value
-        const std::int64_t yearly = Round(double(origin - accumulated) * 2 / years);
+        const TMoney yearly = Raw(double((origin - accumulated).Raw()) * 2 / years);
         accumulated += yearly;
-        if (n <= 12 * i) {
-            const std::int64_t monthly = Round(double(yearly) / 12);
-            result.Month = TMoney::FromRaw(monthly);
-            result.Total = TMoney::FromRaw(accumulated - (12 * i - n) * monthly);
+        if (n <= LifeMonths(i)) {
+            result.Month = Raw(double(yearly.Raw()) / 12);
+            result.Total = accumulated - result.Month * (LifeMonths(i) - n);
             return result;
         }
     }
     // The last two years spread what remains above the residual value evenly over 24 months.
-    const std::int64_t monthly = Round(double((origin - accumulated) - end) / 2 / 12);
-    result.Month = TMoney::FromRaw(monthly);
-    result.Total = TMoney::FromRaw(accumulated + (n - 12 * decliningYears) * monthly);
+    result.Month = Raw(double((origin - accumulated - end).Raw()) / 2 / 12);
+    result.Total = accumulated + result.Month * (n - LifeMonths(decliningYears));
     return result;
 }
 
@@ -96,18 +104,16 @@ int ElapsedMonths(const QDate &accountDate, int year, int month)
 TDepreciationResult CalcDepreciation(const TDepreciationInput &asset, int year, int month)
 {
     const int n = ElapsedMonths(asset.AccountDate, year, month);
-    const std::int64_t origin = TMoney::FromDouble(asset.OriginValue).Raw();
-    const std::int64_t end = TMoney::FromDouble(asset.EndValue).Raw();
     TDepreciationResult result;
     switch (asset.MethodId) {
     case dmStraightLine:
         result = StraightLine(asset.OriginValue, asset.EndValue, asset.UseYears, n);
         break;
     case dmSumOfYears:
-        result = WithinLife(origin, end, asset.UseYears, n, SumOfYears);
+        result = WithinLife(asset.OriginValue, asset.EndValue, asset.UseYears, n, SumOfYears);
         break;
     case dmDoubleDeclining:
-        result = WithinLife(origin, end, asset.UseYears, n, DoubleDeclining);
+        result = WithinLife(asset.OriginValue, asset.EndValue, asset.UseYears, n, DoubleDeclining);
         break;
     default:
         break; // not depreciated, or a method that yields no amount

@@ -1,6 +1,7 @@
 #include "depreciation_tables.h"
 
 #include "assets/asset_set.h"
+#include "support/errors.h"
 
 namespace {
 
@@ -82,7 +83,14 @@ void Fill(TDataSet &table, const QString &kind, const QString &dept,
         for (rows->First(); !rows->Eof(); rows->Next()) {
             table.Append();
             CopyAsset(assets, table);
-            fill(assets, table);
+            try {
+                fill(assets, table);
+            } catch (const EConvertError &error) {
+                // a stored amount or life the computation cannot take: say which asset holds it
+                throw EConvertError(
+                    QStringLiteral("资产 %1 (Id %2) 的折旧无法计算: %3")
+                        .arg(assets.CodeFld()->AsString(), assets.IdFld()->AsString(), error.Message()));
+            }
             table.Post();
         }
     } catch (...) {

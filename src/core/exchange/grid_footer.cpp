@@ -2,6 +2,7 @@
 
 #include "data/dataset.h"
 #include "data/money.h"
+#include "support/errors.h"
 
 QString FooterSumText(const TDataSet *dataSet, const QString &fieldName)
 {
@@ -19,14 +20,19 @@ QString FooterSumText(const TDataSet *dataSet, const QString &fieldName)
         return field->FormatValue(sum);
     }
     if (field->DataType() == TFieldType::Currency) {
-        // Money adds up exactly in ten-thousandths, so a long column does not drift by a cent.
+        // Money adds up exactly in ten-thousandths, so a long column does not drift by a cent; a sum (or an
+        // amount) the count cannot hold is said to be so rather than shown wrapped around.
         TMoney sum;
-        for (int row = 0; row < rows; ++row) {
-            const QVariant value = dataSet->RowValue(row, index);
-            if (value.isValid())
-                sum += TMoney::FromDouble(value.toDouble());
+        try {
+            for (int row = 0; row < rows; ++row) {
+                const QVariant value = dataSet->RowValue(row, index);
+                if (value.isValid())
+                    sum += TMoney::FromDouble(value.toDouble());
+            }
+        } catch (const EConvertError &) {
+            return QStringLiteral("合计超出范围");
         }
-        return field->FormatValue(sum.ToDouble());
+        return sum.Format(field->DisplayFormat().contains(QLatin1Char(',')));
     }
     double sum = 0;
     for (int row = 0; row < rows; ++row)

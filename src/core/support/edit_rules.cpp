@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "data/field.h"
+#include "data/money.h"
 #include "errors.h"
 
 #include <cmath>
@@ -143,6 +144,12 @@ QVariant EditTextToVariant(const QString &text)
     if (IsBlank(text))
         return {};
     return EditTextToDouble(text);
+}
+
+QVariant EditTextToAmount(const QString &text, const QString &caption)
+{
+    const QVariant value = EditTextToVariant(text);
+    return value.isNull() ? value : QVariant(CheckedAmount(value.toDouble(), caption));
 }
 
 QString VariantToEditText(const QVariant &value)

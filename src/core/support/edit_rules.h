@@ -47,6 +47,9 @@ QString DateToEditText(const QVariant &value);
 QDateTime VariantToCalendarDateTime(const QVariant &value);
 // The text as a floating-point number, null when empty.
 QVariant EditTextToVariant(const QString &text);
+// The text of an amount box: null when empty, else the number; a text that is no number raises the number
+// error above, an amount beyond TMoney::MaxAmount an EConvertError naming caption.
+QVariant EditTextToAmount(const QString &text, const QString &caption);
 // Null gives an empty text, a floating-point number its general format, anything else its text.
 QString VariantToEditText(const QVariant &value);
 // The text of a multi-line box in its stored form: lines separated by CR LF, whatever the box used. Lines

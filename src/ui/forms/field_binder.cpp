@@ -8,6 +8,7 @@
 #include "support/errors.h"
 #include "support/messages.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +30,27 @@ enum class TControlKind
 bool IsTextField(const TField *field)
 {
     return field->DataType() == TFieldType::String || field->DataType() == TFieldType::Memo;
+}
+
+// The box in which a text or drop-down control is typed, if any.
+QLineEdit *TypingBox(QWidget *control)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(control))
+        return combo->lineEdit();
+    return qobject_cast<QLineEdit *>(control);
+}
+
+// A box takes at most its text field's declared width (memo and other fields: no limit of their own). A
+// stored text already longer than that is shown whole, never cut short by showing it; writing it back
+// is refused until it is short enough.
+void FitMaxLength(QWidget *control, const TField *field, const QString &shown)
+{
+    QLineEdit *box = TypingBox(control);
+    if (!box)
+        return;
+    constexpr int unlimited = 32767; // a line edit's own limit
+    const int width = field && field->DataType() == TFieldType::String ? field->Size() : unlimited;
+    box->setMaxLength(std::max(width, int(std::min<qsizetype>(shown.size(), unlimited))));
 }
 
 // The picker's value as its field takes it: with the time of day only when the picker shows one.
@@ -102,12 +124,8 @@ void TFieldBinder::Bind(QWidget *control, TField *field)
         binding->Kind = TControlKind::Combo;
         // Picking an entry from the list is a finished choice.
         links << connect(combo, &QComboBox::activated, this, [this, combo] { WriteFromSignal(combo); });
-        if (combo->lineEdit() && field->DataType() == TFieldType::String && field->Size() > 0)
-            combo->lineEdit()->setMaxLength(field->Size());
-    } else if (auto *edit = qobject_cast<QLineEdit *>(control)) {
+    } else if (qobject_cast<QLineEdit *>(control)) {
         binding->Kind = TControlKind::Text;
-        if (field->DataType() == TFieldType::String && field->Size() > 0)
-            edit->setMaxLength(field->Size());
     } else {
         throw Exception(QStringLiteral("控件 %1 不能绑定到字段").arg(control->objectName()));
     }
@@ -125,6 +143,7 @@ void TFieldBinder::Unbind(QWidget *control)
         for (const QMetaObject::Connection &link : std::as_const((*it)->Connections))
             disconnect(link);
         control->removeEventFilter(this);
+        FitMaxLength(control, nullptr, QString());
         m_bindings.erase(it);
         return;
     }
@@ -179,6 +198,7 @@ void TFieldBinder::Show(TBinding &binding)
     case TControlKind::Text: {
         auto *edit = static_cast<QLineEdit *>(binding.Control.data());
         const QString text = hasRow ? binding.Field->AsString() : QString();
+        FitMaxLength(edit, binding.Field, text);
         if (edit->text() != text)
             edit->setText(text);
         break;
@@ -186,6 +206,7 @@ void TFieldBinder::Show(TBinding &binding)
     case TControlKind::Combo: {
         auto *combo = static_cast<QComboBox *>(binding.Control.data());
         const QString text = hasRow ? binding.Field->AsString() : QString();
+        FitMaxLength(combo, binding.Field, text);
         if (combo->currentText() != text)
             combo->setCurrentText(text);
         break;
@@ -242,6 +263,7 @@ bool TFieldBinder::Write(TBinding &binding)
         try {
             // Converted first: a text that does not convert leaves the row as it was.
             const QVariant value = binding.Field->Coerce(ControlValue(binding));
+            CheckTextWidth(*binding.Field, value);
             const bool browsing = dataSet->State() == TDataSetState::Browse;
             dataSet->Edit();
             try {

@@ -89,8 +89,8 @@ TAssetEditorFrm::~TAssetEditorFrm() = default;
 
 void TAssetEditorFrm::FormCreate()
 {
-    // The boxes take any length: a text longer than its column is refused by the database when saved, with
-    // the dialog shown again, and a stored value is never cut short by showing it.
+    // The boxes take any length: a text longer than its column is refused when saved, with a message naming
+    // the box and the width and the dialog shown again, and a stored value is never cut short by showing it.
     for (const auto &[property, objectName] : BoxNames) {
         QWidget *box = findChild<QWidget *>(QString::fromLatin1(objectName));
         Q_ASSERT(box);

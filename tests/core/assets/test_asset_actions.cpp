@@ -94,8 +94,8 @@ private Q_SLOTS:
     void modifyOfADeletedAssetEndsTheEdit();
     void failingSaveBringsTheEditorBack_data();
     void failingSaveBringsTheEditorBack();
-    void wrongNumberBringsTheEditorBack_data();
-    void wrongNumberBringsTheEditorBack();
+    void wrongValueBringsTheEditorBack_data();
+    void wrongValueBringsTheEditorBack();
     void missingRightEndsTheAction_data();
     void missingRightEndsTheAction();
     void emptyListEndsTheAction_data();
@@ -401,7 +401,7 @@ void TestAssetActions::failingSaveBringsTheEditorBack()
     QCOMPARE(TTestDatabase::Rows(u"select Id, %1 from assets order by Id"_s.arg(EditorColumns)), before);
 }
 
-void TestAssetActions::wrongNumberBringsTheEditorBack_data()
+void TestAssetActions::wrongValueBringsTheEditorBack_data()
 {
     QTest::addColumn<int>("action");
     QTest::addColumn<QString>("property");
@@ -414,9 +414,23 @@ void TestAssetActions::wrongNumberBringsTheEditorBack_data()
                                      << u"\"1.2.3\" 不是有效的数字."_s;
     QTest::newRow("modify, custom number")
         << int(actModify) << u"Float1"_s << u"--1"_s << u"\"--1\" 不是有效的数字."_s;
+    // what the columns and the money count cannot hold is refused as the save starts
+    const QString amountRange = u" 超出了金额的范围 (-9,999,999,999,999.99 至 9,999,999,999,999.99)."_s;
+    QTest::newRow("add, original value beyond the money range")
+        << int(actAdd) << u"OriginValue"_s << u"1000000000000000"_s << u"原值"_s + amountRange;
+    QTest::newRow("modify, price beyond the money range")
+        << int(actModify) << u"Price"_s << u"10000000000000"_s << u"单价"_s + amountRange;
+    QTest::newRow("add, life beyond 200 years")
+        << int(actAdd) << u"UseYears"_s << u"201"_s << u"折旧年限必须在0到200年之间."_s;
+    QTest::newRow("copy-add, code longer than its column")
+        << int(actCopyAdd) << u"Code"_s << QString(51, u'码') << u"资产编码最多只能填写50个字符,现有51个."_s;
+    QTest::newRow("add, remark longer than its column")
+        << int(actAdd) << u"AssetNote"_s << QString(279, u'注') << u"备注最多只能填写250个字符,现有279个."_s;
+    QTest::newRow("modify, custom text under its label")
+        << int(actModify) << u"Str1"_s << QString(51, u'x') << u"字符型1最多只能填写50个字符,现有51个."_s;
 }
 
-void TestAssetActions::wrongNumberBringsTheEditorBack()
+void TestAssetActions::wrongValueBringsTheEditorBack()
 {
     QFETCH(int, action);
     QFETCH(QString, property);

@@ -81,6 +81,18 @@ void TestAssetEditor::reading_data()
     QTest::newRow("empty price is NULL") << u"Price"_s << QString() << QVariant() << QString();
     QTest::newRow("wrong origin value")
         << u"OriginValue"_s << u"1.2.3"_s << QVariant() << u"\"1.2.3\" 不是有效的数字."_s;
+    const QString amountRange = u" 超出了金额的范围 (-9,999,999,999,999.99 至 9,999,999,999,999.99)."_s;
+    QTest::newRow("largest amount") << u"OriginValue"_s << u"9999999999999.99"_s << QVariant(9999999999999.99)
+                                    << QString();
+    QTest::newRow("original value beyond the money range")
+        << u"OriginValue"_s << u"1000000000000000"_s << QVariant() << u"原值"_s + amountRange;
+    QTest::newRow("negative end value beyond the money range")
+        << u"EndValue"_s << u"-10000000000000"_s << QVariant() << u"净残值"_s + amountRange;
+    QTest::newRow("longest life") << u"UseYears"_s << u"200"_s << QVariant(200) << QString();
+    QTest::newRow("life beyond 200 years")
+        << u"UseYears"_s << u"201"_s << QVariant() << u"折旧年限必须在0到200年之间."_s;
+    QTest::newRow("negative life") << u"UseYears"_s << u"-1"_s << QVariant()
+                                   << u"折旧年限必须在0到200年之间."_s;
     QTest::newRow("custom number") << u"Float2"_s << u"0.125"_s << QVariant(0.125) << QString();
     QTest::newRow("wrong custom number")
         << u"Float3"_s << u"abc"_s << QVariant() << u"\"abc\" 不是有效的数字."_s;
@@ -136,6 +148,10 @@ void TestAssetEditor::writing_data()
     QTest::newRow("price rounded") << u"Price"_s << QString() << QVariant(1234.567) << u"1234.57"_s;
     QTest::newRow("origin value 0") << u"OriginValue"_s << QString() << QVariant(0.0) << u"0.00"_s;
     QTest::newRow("NULL end value keeps") << u"EndValue"_s << u"1.00"_s << null << u"1.00"_s;
+    // the stored 2.675 is the double just below it: money rounds its decimal value, half to even
+    QTest::newRow("price half a cent to even") << u"Price"_s << QString() << QVariant(2.675) << u"2.68"_s;
+    QTest::newRow("stored amount beyond the money range shown as it is")
+        << u"OriginValue"_s << QString() << QVariant(1e15) << u"1000000000000000.00"_s;
     QTest::newRow("custom number shortest") << u"Float1"_s << QString() << QVariant(2.5) << u"2.5"_s;
     QTest::newRow("custom number 15 digits")
         << u"Float1"_s << QString() << QVariant(1.0 / 3) << u"0.333333333333333"_s;
@@ -299,6 +315,12 @@ void TestAssetEditor::okChecks_data()
     QTest::newRow("amount that does not convert")
         << u"AssetName=;AccountDate=2008-1-26;OriginValue=1.2.3;EndValue=;UseYears=5"_s << 1
         << QStringList{NameMessage, u"\"1.2.3\" 不是有效的数字."_s} << u"AssetName"_s;
+    QTest::newRow("amount beyond the money range")
+        << good + u";OriginValue=1000000000000000"_s << 1
+        << QStringList{u"原值 超出了金额的范围 (-9,999,999,999,999.99 至 9,999,999,999,999.99)."_s}
+        << u"OriginValue"_s;
+    QTest::newRow("life beyond 200 years")
+        << good + u";UseYears=999"_s << 2 << QStringList{u"折旧年限必须在0到200年之间."_s} << u"UseYears"_s;
     QTest::newRow("years that do not convert")
         << good + u";UseYears=2.5"_s << 1 << QStringList{u"\"2.5\" 不是有效的整数."_s} << u"UseYears"_s;
     QTest::newRow("wrong amounts unchecked without depreciation")

@@ -137,6 +137,8 @@ void TestCli::listsAndTables_data()
                QStringLiteral(
                    "|1,A-1,0301电脑,\"电脑, 笔记本\",,,,,,1,4500.5,,,财务部,,,,2004-01-15,12000.00,0.00,,5,"
                    "2009-01-15,,平均年限法,,,,,,,,,,,,,,,,,|");
+    QTest::newRow("largest amount as a condition")
+        << QStringList{u"assets"_s, u"--OriginValue1"_s, u"9999999999999.99"_s} << header + u"|"_s;
     QTest::newRow("statement")
         << QStringList{u"assets"_s, u"--AssetKind"_s, u"03"_s, u"--Changed"_s, u"1"_s, u"--sql"_s}
         << QStringLiteral(
@@ -212,6 +214,13 @@ void TestCli::badCommandLines_data()
     QTest::newRow("year that is not a number")
         << QStringList{QStringLiteral("depreciation"), QStringLiteral("--year"), QStringLiteral("二〇〇八")}
         << 2;
+    // amount conditions no asset can hold never reach the statement
+    QTest::newRow("amount that is infinite") << QStringList{u"assets"_s, u"--OriginValue1"_s, u"inf"_s} << 2;
+    QTest::newRow("amount that is not a number") << QStringList{u"assets"_s, u"--EndValue2"_s, u"nan"_s} << 2;
+    QTest::newRow("amount beyond the money range")
+        << QStringList{u"assets"_s, u"--OriginValue2"_s, u"1e300"_s} << 2;
+    QTest::newRow("negative amount beyond the range")
+        << QStringList{u"assets"_s, u"--EndValue1"_s, u"-10000000000000"_s} << 2;
     QTest::newRow("month out of range")
         << QStringList{QStringLiteral("depreciation"), QStringLiteral("--year"), QStringLiteral("2008"),
                        QStringLiteral("--month"), QStringLiteral("13")}

@@ -73,6 +73,8 @@ private Q_SLOTS:
     void conversions_data();
     void conversions();
     void calculatedField();
+    void textWidths_data();
+    void textWidths();
     void sort_data();
     void sort();
     void filter_data();
@@ -283,6 +285,20 @@ void TestDataSet::conversions_data()
     QTest::newRow("money display") << "Price" << QVariant(1234567.5) << "1,234,567.50" << QString();
     QTest::newRow("money zero") << "Price" << QVariant(0.0) << "0.00" << QString();
     QTest::newRow("money negative") << "Price" << QVariant(-1234.5) << "-1,234.50" << QString();
+    // money shows its decimal value rounded half to even, whatever binary double stores it
+    QTest::newRow("money half a cent to even") << "Price" << QVariant(2.675) << "2.68" << QString();
+    QTest::newRow("money beyond the money count shown as it is")
+        << "Price" << QVariant(1e15) << "1,000,000,000,000,000.00" << QString();
+    QTest::newRow("money from infinity") << "Price" << QVariant(QStringLiteral("inf")) << QString()
+                                         << QStringLiteral("\"inf\" 不是有效的数字.");
+    QTest::newRow("money from not a number") << "Price" << QVariant(QStringLiteral("nan")) << QString()
+                                             << QStringLiteral("\"nan\" 不是有效的数字.");
+    QTest::newRow("integer from a double beyond its range")
+        << "Qty" << QVariant(1e300) << QString() << QStringLiteral("\"1e+300\" 不是有效的整数.");
+    QTest::newRow("integer from a double just beyond its range")
+        << "Qty" << QVariant(2147483648.0) << QString() << QStringLiteral("\"2147483648\" 不是有效的整数.");
+    QTest::newRow("integer from the largest whole double")
+        << "Qty" << QVariant(2147483647.0) << "2147483647" << QString();
     QTest::newRow("date from stored text")
         << "Day" << QVariant(QStringLiteral("2008-01-26 00:00:00")) << "2008-01-26" << QString();
     QTest::newRow("date with time") << "Day" << QVariant(QStringLiteral("2008-01-26 08:30:00"))
@@ -311,6 +327,46 @@ void TestDataSet::conversions()
     QCOMPARE(raised, error);
     if (error.isEmpty())
         QCOMPARE(f.ds->FieldByName(field)->DisplayText(), display);
+}
+
+void TestDataSet::textWidths_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("message"); // empty: the text fits
+    const int text = int(TFieldType::String);
+    QTest::newRow("full width") << text << QString(50, u'名') << QString() << QString();
+    QTest::newRow("one character more, the label named")
+        << text << QString(51, u'名') << QString() << QStringLiteral("名称最多只能填写50个字符,现有51个.");
+    QTest::newRow("a caption of the caller's") << text << QString(63, u'a') << QStringLiteral("资产名称")
+                                               << QStringLiteral("资产名称最多只能填写50个字符,现有63个.");
+    // characters are counted as the boxes count them: one beyond the basic plane takes two
+    QTest::newRow("characters beyond the basic plane")
+        << text << QString(49, u'名') + QStringLiteral("\U00020000") << QString()
+        << QStringLiteral("名称最多只能填写50个字符,现有51个.");
+    QTest::newRow("memo has no width")
+        << int(TFieldType::Memo) << QString(5000, u'注') << QString() << QString();
+    QTest::newRow("numbers have no width")
+        << int(TFieldType::Float) << QString(60, u'1') << QString() << QString();
+}
+
+void TestDataSet::textWidths()
+{
+    QFETCH(int, type);
+    QFETCH(QString, text);
+    QFETCH(QString, caption);
+    QFETCH(QString, message);
+    TField field(QStringLiteral("Name"), TFieldType(type), 50);
+    field.SetDisplayLabel(QStringLiteral("名称"));
+    QString raised;
+    try {
+        CheckTextWidth(field, text, caption);
+    } catch (const EConvertError &e) {
+        raised = e.Message();
+    }
+    QCOMPARE(raised, message);
+    CheckTextWidth(field, QVariant(), caption); // no value is never too long
 }
 
 void TestDataSet::calculatedField()

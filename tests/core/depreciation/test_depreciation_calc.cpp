@@ -1,6 +1,8 @@
 // The monthly depreciation computation: every method, the life boundaries and the rounding rules.
 #include "depreciation/depreciation_calc.h"
+#include "support/errors.h"
 
+#include <limits>
 #include <QTest>
 
 class TestDepreciationCalc : public QObject
@@ -15,6 +17,8 @@ private Q_SLOTS:
     void shortestLives();
     void yearEndsSumYearlyAmounts_data();
     void yearEndsSumYearlyAmounts();
+    void storedValuesOfAnySize_data();
+    void storedValuesOfAnySize();
 };
 
 void TestDepreciationCalc::elapsedMonths_data()
@@ -226,6 +230,63 @@ void TestDepreciationCalc::yearEndsSumYearlyAmounts()
     }
     QCOMPARE(previous.Format(), QStringLiteral("97,530.93"));
     QCOMPARE(CalcDepreciation(asset, 2010, 1).Month.Format(), QStringLiteral("0.00"));
+}
+
+void TestDepreciationCalc::storedValuesOfAnySize_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::addColumn<double>("origin");
+    QTest::addColumn<double>("end");
+    QTest::addColumn<int>("years");
+    QTest::addColumn<QString>("monthly"); // empty: the amounts cannot be computed and say so
+    QTest::addColumn<QString>("total");
+
+    // Service date 15 January 2004, computed for March 2004 (two months).
+    const int longest = std::numeric_limits<int>::max();
+    QTest::newRow("line, life of two billion years") << 1 << 12000.0 << 0.0 << longest << "0.00"
+                                                     << "0.00";
+    QTest::newRow("digits, life of two billion years") << 2 << 12000.0 << 0.0 << longest << "0.00"
+                                                       << "0.00";
+    QTest::newRow("declining, life of two billion years") << 3 << 12000.0 << 0.0 << longest << "0.00"
+                                                          << "0.00";
+    QTest::newRow("line, negative life") << 1 << 12000.0 << 0.0 << -5 << "0.00"
+                                         << "12,000.00";
+    QTest::newRow("digits, lowest life") << 2 << 12000.0 << 0.0 << std::numeric_limits<int>::min() << "0.00"
+                                         << "12,000.00";
+    QTest::newRow("line, largest amounts") << 1 << 900000000000000.0 << 0.0 << 1 << "75,000,000,000,000.00"
+                                           << "150,000,000,000,000.00";
+    QTest::newRow("line, monthly amount beyond the count") << 1 << 1e17 << 0.0 << 5 << QString() << QString();
+    QTest::newRow("digits, original value beyond the count")
+        << 2 << 1e15 << 0.0 << 5 << QString() << QString();
+    QTest::newRow("declining, residual value beyond the count")
+        << 3 << 1000.0 << -1e300 << 5 << QString() << QString();
+    QTest::newRow("digits, depreciable amount beyond the count")
+        << 2 << 900000000000000.0 << -900000000000000.0 << 5 << QString() << QString();
+    QTest::newRow("declining, depreciable amount beyond the count")
+        << 3 << 900000000000000.0 << -900000000000000.0 << 1 << QString() << QString();
+    QTest::newRow("not depreciated, value beyond the count") << 0 << 1e300 << 1e300 << 5 << "0.00"
+                                                             << "0.00";
+}
+
+void TestDepreciationCalc::storedValuesOfAnySize()
+{
+    QFETCH(int, method);
+    QFETCH(double, origin);
+    QFETCH(double, end);
+    QFETCH(int, years);
+    QFETCH(QString, monthly);
+    QFETCH(QString, total);
+    const TDepreciationInput asset{method, origin, end, years, QDate(2004, 1, 15)};
+    try {
+        const TDepreciationResult result = CalcDepreciation(asset, 2004, 3);
+        QVERIFY2(!monthly.isEmpty(),
+                 qPrintable(result.Month.Format() + QLatin1Char('/') + result.Total.Format()));
+        QCOMPARE(result.Month.Format(), monthly);
+        QCOMPARE(result.Total.Format(), total);
+    } catch (const EConvertError &error) {
+        QVERIFY2(monthly.isEmpty(), qPrintable(error.Message()));
+        QVERIFY2(error.Message().contains(QStringLiteral("超出")), qPrintable(error.Message()));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDepreciationCalc)

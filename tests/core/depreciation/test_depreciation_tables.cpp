@@ -1,4 +1,5 @@
 // The monthly and yearly depreciation tables over a small register.
+#include "assets/asset_set.h"
 #include "depreciation/depreciation_tables.h"
 #include "scripted_interaction.h"
 #include "support/errors.h"
@@ -41,6 +42,9 @@ private Q_SLOTS:
     void yearly_data();
     void yearly();
     void failingQueryLeavesTheTableEmpty();
+    void storedLifeOfAnyLength();
+    void amountBeyondTheCountNamesTheAsset_data();
+    void amountBeyondTheCountNamesTheAsset();
 };
 
 void TestDepreciationTables::monthly_data()
@@ -156,6 +160,59 @@ void TestDepreciationTables::failingQueryLeavesTheTableEmpty()
     QVERIFY(table.DataSet()->IsEmpty());
     QVERIFY2(scripted->LastMessageText().contains(QStringLiteral("SQL语句错误")),
              qPrintable(scripted->LastMessageText()));
+}
+
+void TestDepreciationTables::storedLifeOfAnyLength()
+{
+    TTestDatabase fixture;
+    FillRegister(fixture);
+    fixture.Exec(QStringLiteral(
+        "insert into assets(Id, Code, Kind, Name, AccountDate, OriginValue, EndValue, UseYears, MethodId, "
+        "Reduced) values (7, 'Y', '0304', '长寿', '2004-01-15 00:00:00', 12000, 0, 2000000000, 2, 0)"));
+    TDepreciation table;
+    table.Calculate(2004, 2, QStringLiteral("0304"), QString());
+    QCOMPARE(Column(table.DataSet(), 1), QStringLiteral("Y"));
+    QCOMPARE(table.DepreciatedFld()->DisplayText(), QStringLiteral("0.00"));
+    QCOMPARE(table.NetValueFld()->DisplayText(), QStringLiteral("12,000.00"));
+
+    // a life no calendar reaches has no end date in the asset list
+    TAssetsSet assets;
+    assets.OpenById(7);
+    QVERIFY2(assets.EndDateCalcFld()->IsNull(), qPrintable(assets.EndDateCalcFld()->DisplayText()));
+    assets.OpenById(1);
+    QCOMPARE(assets.EndDateCalcFld()->DisplayText(), QStringLiteral("2009-01-15"));
+}
+
+void TestDepreciationTables::amountBeyondTheCountNamesTheAsset_data()
+{
+    QTest::addColumn<bool>("byYear");
+    QTest::addColumn<int>("method");
+    QTest::newRow("monthly, sum of the years' digits") << false << 2;
+    QTest::newRow("yearly, straight line") << true << 1;
+    QTest::newRow("monthly, double declining") << false << 3;
+}
+
+void TestDepreciationTables::amountBeyondTheCountNamesTheAsset()
+{
+    QFETCH(bool, byYear);
+    QFETCH(int, method);
+    TTestDatabase fixture;
+    FillRegister(fixture);
+    fixture.Exec(
+        QStringLiteral("insert into assets(Id, Code, Kind, Name, AccountDate, OriginValue, EndValue, "
+                       "UseYears, MethodId, Reduced) values (8, 'BIG', '0301电脑', '巨额', "
+                       "'2004-01-15 00:00:00', 1e19, 0, 5, %1, 0)")
+            .arg(method));
+    try {
+        if (byYear)
+            TDepreciationByYear().Calculate(2004, QString(), QString());
+        else
+            TDepreciation().Calculate(2004, 2, QString(), QString());
+        QFAIL("an amount beyond the money count was computed");
+    } catch (const EConvertError &error) {
+        QVERIFY2(error.Message().startsWith(QStringLiteral("资产 BIG (Id 8) 的折旧无法计算: ")),
+                 qPrintable(error.Message()));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDepreciationTables)

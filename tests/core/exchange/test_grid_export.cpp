@@ -198,6 +198,30 @@ private Q_SLOTS:
         QCOMPARE(FooterSumText(fixture.ds, field), sum);
     }
 
+    void footerSumOfLargeAmounts_data()
+    {
+        QTest::addColumn<QList<double>>("prices");
+        QTest::addColumn<QString>("sum");
+        QTest::newRow("half a cent to even") << QList<double>{2.675} << QStringLiteral("2.68");
+        QTest::newRow("large sum that fits")
+            << QList<double>{4e14, 4e14} << QStringLiteral("800,000,000,000,000.00");
+        QTest::newRow("two rows beyond the count")
+            << QList<double>{5e14, 5e14} << QStringLiteral("合计超出范围");
+        QTest::newRow("below the count") << QList<double>{-5e14, 1, -5e14} << QStringLiteral("合计超出范围");
+        QTest::newRow("one stored amount beyond the count")
+            << QList<double>{1, 1e15} << QStringLiteral("合计超出范围");
+    }
+
+    void footerSumOfLargeAmounts()
+    {
+        QFETCH(QList<double>, prices);
+        QFETCH(QString, sum);
+        TAssetTableFixture fixture;
+        for (const double price : prices)
+            fixture.Add(QStringLiteral("1"), QStringLiteral("椅子"), price, 1);
+        QCOMPARE(FooterSumText(fixture.ds, QStringLiteral("Price")), sum);
+    }
+
     void footerSumOfManyCentsIsExact()
     {
         TAssetTableFixture fixture;

@@ -95,6 +95,13 @@ private Q_SLOTS:
         QTest::newRow("date with time")
             << u"date"_s << u"2008-1-26 10:00"_s << u"\"2008-1-26 10:00\" 不是有效的日期."_s;
         QTest::newRow("letters as variant") << u"variant"_s << u"abc"_s << u"\"abc\" 不是有效的数字."_s;
+        QTest::newRow("letters as amount") << u"amount"_s << u"abc"_s << u"\"abc\" 不是有效的数字."_s;
+        QTest::newRow("amount beyond the money range")
+            << u"amount"_s << u"10000000000000"_s
+            << u"金额 超出了金额的范围 (-9,999,999,999,999.99 至 9,999,999,999,999.99)."_s;
+        QTest::newRow("negative amount beyond the money range")
+            << u"amount"_s << u"-1e15"_s
+            << u"金额 超出了金额的范围 (-9,999,999,999,999.99 至 9,999,999,999,999.99)."_s;
     }
 
     void conversionErrors()
@@ -109,6 +116,8 @@ private Q_SLOTS:
                 EditTextToInteger(text);
             else if (kind == QLatin1String("date"))
                 EditTextToDate(text);
+            else if (kind == QLatin1String("amount"))
+                EditTextToAmount(text, u"金额"_s);
             else
                 EditTextToVariant(text);
             QFAIL("the text converted");

@@ -300,6 +300,47 @@ private Q_SLOTS:
         QCOMPARE(text(u"edtDay1"_s)->text(), u"2008-01-02"_s);
     }
 
+    void storedTextLongerThanItsField()
+    {
+        TScriptedScope scripted;
+        TBoundWindow bound;
+        QVERIFY(bound.Show());
+        const QString stored(15, u'长');
+        bound.Store(u"Name"_s, stored);
+        auto *name = qobject_cast<QLineEdit *>(bound.Control(u"edtName1"_s));
+        auto *combo = qobject_cast<QComboBox *>(bound.Control(u"cmbName1"_s));
+        // shown whole, never cut short by showing it
+        QCOMPARE(name->text(), stored);
+        QCOMPARE(combo->currentText(), stored);
+        name->setFocus();
+        bound.edtOther1->setFocus();
+        QCOMPARE(scripted->Messages.size(), 0);
+        QCOMPARE(bound.Field(u"Name"_s)->AsString(), stored);
+
+        // changed but still too long: refused with the field and its width, the focus stays
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_End);
+        QTest::keyClick(name, Qt::Key_Backspace);
+        QTest::keyClick(name, Qt::Key_Tab);
+        QCOMPARE(scripted->MessageTexts(), QStringList{u"\r\nName最多只能填写10个字符,现有14个.\t"_s});
+        QCOMPARE(QApplication::focusWidget(), name);
+        QCOMPARE(bound.Field(u"Name"_s)->AsString(), stored);
+
+        // shortened, it is written, and the box takes no more than the width again
+        Enter(name, QString(10, u'短'));
+        QTest::keyClick(name, Qt::Key_Tab);
+        QCOMPARE(bound.Field(u"Name"_s)->AsString(), QString(10, u'短'));
+        QCOMPARE(name->maxLength(), 10);
+        QCOMPARE(combo->lineEdit()->maxLength(), 10);
+
+        // bound anew to a number, or no longer bound, the box has no width of the text field's
+        bound.Binder.Bind(name, bound.Field(u"Price"_s));
+        QCOMPARE(name->maxLength(), 32767);
+        bound.Binder.Bind(name, bound.Field(u"Name"_s));
+        bound.Binder.Unbind(name);
+        QCOMPARE(name->maxLength(), 32767);
+    }
+
     void writeRefusedByTheDataSet()
     {
         TScriptedScope scripted;

@@ -413,7 +413,9 @@ void TestAssetEditorFrm::valuesThroughTheBoxes()
     dialog.SetValue(u"Code"_s, longCode);
     dialog.SetValue(u"UseYears"_s, 1000);
     QCOMPARE(dialog.Value(u"Code"_s), QVariant(longCode));
-    QCOMPARE(dialog.Value(u"UseYears"_s), QVariant(1000));
+    QCOMPARE(Edit(&dialog, u"edtUseYears1"_s)->text(), u"1000"_s);
+    // but a life beyond 200 years is not read back to be stored
+    QVERIFY_THROWS_EXCEPTION(EConvertError, dialog.Value(u"UseYears"_s));
 
     // a text of its own: shown as written, no entry chosen, read back as written
     dialog.SetValue(u"ClassId"_s, u"09自定类别"_s);
