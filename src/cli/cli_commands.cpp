@@ -355,6 +355,22 @@ int CliLogin(const QString &userId, int right)
 
 namespace {
 
+// Takes "NAME VALUE" out of the arguments wherever it stands; false with the message when the value
+// is missing.
+bool TakeGlobalOption(QStringList &rest, const QString &name, const QString &missing, QString &value)
+{
+    const qsizetype at = rest.indexOf(name);
+    if (at < 0)
+        return true;
+    if (at + 1 >= rest.size()) {
+        PrintError(missing);
+        return false;
+    }
+    value = rest.at(at + 1);
+    rest.remove(at, 2);
+    return true;
+}
+
 int RunCommand(const QStringList &arguments)
 {
     QStringList rest = arguments;
@@ -371,32 +387,14 @@ int RunCommand(const QStringList &arguments)
         return rest.isEmpty() ? 2 : 0;
     }
     QString dbFile;
-    const qsizetype db = rest.indexOf(QStringLiteral("--db"));
-    if (db >= 0) {
-        if (db + 1 >= rest.size()) {
-            PrintError(QStringLiteral("--db 需要一个数据库文件名"));
-            return 2;
-        }
-        dbFile = rest.at(db + 1);
-        rest.remove(db, 2);
-        if (rest.isEmpty()) {
-            std::fputs(Usage, Err);
-            return 2;
-        }
-    }
+    if (!TakeGlobalOption(rest, QStringLiteral("--db"), QStringLiteral("--db 需要一个数据库文件名"), dbFile))
+        return 2;
     // Taken here for every command; only commands that change data log in with it.
-    const qsizetype user = rest.indexOf(QStringLiteral("--user"));
-    if (user >= 0) {
-        if (user + 1 >= rest.size()) {
-            PrintError(QStringLiteral("--user 需要一个操作员"));
-            return 2;
-        }
-        UserId = rest.at(user + 1);
-        rest.remove(user, 2);
-        if (rest.isEmpty()) {
-            std::fputs(Usage, Err);
-            return 2;
-        }
+    if (!TakeGlobalOption(rest, QStringLiteral("--user"), QStringLiteral("--user 需要一个操作员"), UserId))
+        return 2;
+    if (rest.isEmpty()) {
+        std::fputs(Usage, Err);
+        return 2;
     }
     const QString command = rest.takeFirst();
     if (command == QLatin1String("init-db"))
