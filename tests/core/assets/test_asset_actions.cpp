@@ -338,7 +338,7 @@ void TestAssetActions::modifyOfADeletedAssetEndsTheEdit()
     // another session deletes the asset while the editor is open; OK can never save it, so the editor is not
     // shown again and the list keeps the row as it was read
     m_log.Answers << [this](TFakeAssetEditor &editor) {
-        m_db->Exec(u"delete from assets where Id=5"_s);
+        m_db->Exec(u"delete from assets where Id=5"_s); // a failure fails the test
         editor.SetBoxText(u"AssetName"_s, u"显示器"_s);
         return true;
     } << TypeAndOk({{u"AssetName"_s, u"第二次"_s}});

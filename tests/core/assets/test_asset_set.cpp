@@ -255,10 +255,10 @@ void TestAssetSet::refusedCommitKeepsTheRow()
     assets.OpenList(-1);
     AppendAsset(assets, QStringLiteral("电脑"));
     AppendAsset(assets, QStringLiteral("留下"));
-    fixture.Exec(QStringLiteral("insert into repair(Id, AssetId) values (1, 1)"));
-    fixture.Exec(QStringLiteral("insert into modification(Id, AssetId) values (1, 1)"));
+    QVERIFY(fixture.Exec(QStringLiteral("insert into repair(Id, AssetId) values (1, 1)")));
+    QVERIFY(fixture.Exec(QStringLiteral("insert into modification(Id, AssetId) values (1, 1)")));
     // the lock is not waited out for the test's sake
-    fixture.Exec(QStringLiteral("pragma busy_timeout=50"));
+    QVERIFY(fixture.Exec(QStringLiteral("pragma busy_timeout=50")));
     assets.DataSet()->First();
     const QStringList before = CurrentRow(assets);
     {
@@ -306,11 +306,11 @@ void TestAssetSet::writeToAGoneAssetChangesNothing()
     assets.OpenList(-1);
     AppendAsset(assets, QStringLiteral("电脑"));
     AppendAsset(assets, QStringLiteral("留下"));
-    fixture.Exec(QStringLiteral("insert into repair(Id, AssetId) values (1, 1)"));
+    QVERIFY(fixture.Exec(QStringLiteral("insert into repair(Id, AssetId) values (1, 1)")));
     assets.DataSet()->First();
     const QStringList before = CurrentRow(assets);
     // another session deletes the asset after this list was read
-    fixture.Exec(QStringLiteral("delete from assets where Id=1"));
+    QVERIFY(fixture.Exec(QStringLiteral("delete from assets where Id=1")));
 
     TDataSet *ds = assets.DataSet();
     std::optional<QString> raised;

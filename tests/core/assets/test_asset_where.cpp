@@ -201,10 +201,10 @@ void TestAssetWhere::datesPerProvider()
 void TestAssetWhere::quotesSelectWhatTheTextNames()
 {
     TTestDatabase fixture;
-    fixture.Exec(
-        QStringLiteral("insert into assets(Id, Name, Depositary, Reduced) values (1, 'a', 'O''Neil', 0)"));
-    fixture.Exec(
-        QStringLiteral("insert into assets(Id, Name, Depositary, Reduced) values (2, 'b', 'Neil', 0)"));
+    QVERIFY(fixture.Exec(
+        QStringLiteral("insert into assets(Id, Name, Depositary, Reduced) values (1, 'a', 'O''Neil', 0)")));
+    QVERIFY(fixture.Exec(
+        QStringLiteral("insert into assets(Id, Name, Depositary, Reduced) values (2, 'b', 'Neil', 0)")));
     TAssetWhere where;
     Fill(where, {{u"Depositary"_s, QStringLiteral("O'Neil")}});
     QCOMPARE(GlobalRecordSet().Query(where.SqlText(GlobalDatabase())), 1);
@@ -242,13 +242,14 @@ void TestAssetWhere::selections()
     QFETCH(QVariantMap, conditions);
     QFETCH(QString, ids);
     TTestDatabase fixture;
-    fixture.Exec(QStringLiteral(
+    QVERIFY(fixture.Exec(QStringLiteral(
         "insert into assets(Id, Kind, Name, UseDept, AccountDate, UseYears) values "
         "(1, '办公', 'a', '财务部', '2005-01-31 00:00:00', 1), (2, '办公设备', 'b', '人事部', '2004-06-01 "
         "00:00:00', 5), "
-        "(3, '办公家具', 'c', '人事部', '2007-01-01 00:00:00', 5), (4, '行政办公', 'd', '财务', null, 5)"));
-    fixture.Exec(QStringLiteral("insert into modification(Id, AssetId) values (1, 2), (2, 3), (3, 3)"));
-    fixture.Exec(QStringLiteral("insert into repair(Id, AssetId) values (1, 3), (2, 4)"));
+        "(3, '办公家具', 'c', '人事部', '2007-01-01 00:00:00', 5), (4, '行政办公', 'd', '财务', null, 5)")));
+    QVERIFY(
+        fixture.Exec(QStringLiteral("insert into modification(Id, AssetId) values (1, 2), (2, 3), (3, 3)")));
+    QVERIFY(fixture.Exec(QStringLiteral("insert into repair(Id, AssetId) values (1, 3), (2, 4)")));
     TAssetWhere where;
     Fill(where, conditions);
     TRecordSet rs;
@@ -292,7 +293,7 @@ void TestAssetWhere::textSelections()
     QFETCH(QString, ids);
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
-    fixture.Exec(QStringLiteral(
+    QVERIFY(fixture.Exec(QStringLiteral(
         "insert into assets(Id, Code, Name, PartNo, GBCode, Factory, Kind, AddKind, UseState, UseDept, "
         "LayPlace, Depositary, Str1, Str2, Str3, Str4, Str5, Str6) values "
         "(1, 'ZC-001', '笔记本电脑', 'T480', 'GB01', 'Lenovo', '0301计算机设备', 'PC采购', '在用', '财务部', "
@@ -302,7 +303,7 @@ void TestAssetWhere::textSelections()
         "(3, 'XZ-003', '打印机', 'P1', 'CN03', 'HP', '03通用设备', '购入', '在用中', '财务科', "
         "'B楼', 'Zhang San', '蓝', '甲', 'beta', 'x2', 'p', 'm'), "
         "(4, 'AB-004', '空调', 'K2', null, 'Gree', '1003其他', 'ＰＣ采购', '报废', '后勤', "
-        "'B楼', 'Émile', '白', '丙', 'gamma', 'z', 'r', 'o')"));
+        "'B楼', 'Émile', '白', '丙', 'gamma', 'z', 'r', 'o')")));
     TAssetWhere where;
     Fill(where, conditions);
     TRecordSet rs;

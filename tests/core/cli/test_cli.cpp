@@ -426,8 +426,8 @@ void TestCli::login()
     QFETCH(QString, shown);
     TScriptedScope scripted;
     TTestDatabase fixture;
-    fixture.Exec(
-        u"insert into operator(LoginId, [Password], Name, Rights) values ('clerk', 'pw;1', '出纳', ',9,,12,')"_s);
+    QVERIFY(fixture.Exec(
+        u"insert into operator(LoginId, [Password], Name, Rights) values ('clerk', 'pw;1', '出纳', ',9,,12,')"_s));
     if (password.isNull())
         qunsetenv("LANSHI_PASSWORD");
     else

@@ -292,8 +292,9 @@ void TestDatabase::oneRowWrites()
 
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
-    fixture.Exec(QStringLiteral("insert into repair(Id, AssetId, [Note]) values (1, 7, 'a'), (2, 7, 'b'), "
-                                "(3, 8, 'c')"));
+    QVERIFY(fixture.Exec(
+        QStringLiteral("insert into repair(Id, AssetId, [Note]) values (1, 7, 'a'), (2, 7, 'b'), "
+                       "(3, 8, 'c')")));
     QString raised;
     bool gone = false;
     try {
@@ -480,12 +481,12 @@ void TestDatabase::listLoadsInGridOrder()
     QFETCH(QString, ids);
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
-    fixture.Exec(QStringLiteral(
+    QVERIFY(fixture.Exec(QStringLiteral(
         "insert into assets(Id, Kind, Name) values (1, '05家具用具', '书柜'), (2, '0301计算机设备', "
         "'笔记本'), "
         "(3, '0301计算机设备', 'Apple电脑'), (4, '0301计算机设备', 'apple显示器'), (5, null, '未分类'), "
         "(6, '03通用设备', '阿'), (7, '03通用设备', '钱柜'), (8, '03通用设备', '赵柜'), "
-        "(9, '0301计算机设备', '10号机'), (10, '0301计算机设备', '9号机'), (11, '', '空')"));
+        "(9, '0301计算机设备', '10号机'), (10, '0301计算机设备', '9号机'), (11, '', '空')")));
     TRecordSet listed;
     TField *id = listed.AddField(TFieldType::Integer, QStringLiteral("Id"));
     listed.AddField(TFieldType::String, QStringLiteral("Kind"), 50);
@@ -522,8 +523,9 @@ void TestDatabase::textEquality()
     QFETCH(int, expected);
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
-    fixture.Exec(QStringLiteral("insert into assets(Id, AddKind) values (1, 'PC'), (2, 'pc'), (3, 'Pc'), "
-                                "(4, 'ＰＣ'), (5, '购入')"));
+    QVERIFY(
+        fixture.Exec(QStringLiteral("insert into assets(Id, AddKind) values (1, 'PC'), (2, 'pc'), (3, 'Pc'), "
+                                    "(4, 'ＰＣ'), (5, '购入')")));
     TRecordSet rs;
     rs.Query(sql, value.isValid() ? TDBParameters{DBParam(QStringLiteral("V"), value)} : TDBParameters{});
     QCOMPARE(rs.DataSet()->Field(0)->AsInteger(), expected);
@@ -535,10 +537,10 @@ void TestDatabase::schemaNamesNoCollation()
 {
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
-    fixture.Exec(
-        QStringLiteral("create view pcs as select Kind from assets where AddKind='PC' order by Kind"));
-    fixture.Exec(
-        QStringLiteral("insert into assets(Id, Kind, AddKind) values (1, 'b', 'PC'), (2, 'a', 'pc')"));
+    QVERIFY(fixture.Exec(
+        QStringLiteral("create view pcs as select Kind from assets where AddKind='PC' order by Kind")));
+    QVERIFY(fixture.Exec(
+        QStringLiteral("insert into assets(Id, Kind, AddKind) values (1, 'b', 'PC'), (2, 'a', 'pc')")));
     GlobalDatabase().SetConnected(false);
     const QString name = QStringLiteral("plain-sqlite");
     {

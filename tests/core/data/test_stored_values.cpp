@@ -54,8 +54,9 @@ void TestStoredValues::listNamesTheBadValue()
     QFETCH(QString, expected);
     TScriptedScope scripted;
     TTestDatabase fixture;
-    fixture.Exec(u"insert into assets(Id, AccountDate, OriginValue, Qty) values (1, '2024-02-29', 5, 1)"_s);
-    fixture.Exec(stored);
+    QVERIFY(fixture.Exec(
+        u"insert into assets(Id, AccountDate, OriginValue, Qty) values (1, '2024-02-29', 5, 1)"_s));
+    QVERIFY(fixture.Exec(stored));
     TRecordSet list;
     if (declared) {
         list.AddField(TFieldType::Integer, u"Id"_s);
@@ -86,13 +87,14 @@ void TestStoredValues::wholeDatabase()
     QVERIFY(FindUnreadableValues(GlobalDatabase()).isEmpty()); // a new database reads whole
 
     // Good values of every kind around the bad ones, in more than one table.
-    fixture.Exec(u"insert into assets(Id, Name, AccountDate, OriginValue, Qty, Str1) values "
-                 "(1, '电脑', '2024-02-29 00:00:00', 12000.5, 1, 'abc'), "
-                 "(7, '桌子', '2024-02-30', 300, 2, ''), "
-                 "(8, '椅子', '2008-01-26 00:00:00', '一千', 'x', '')"_s);
-    fixture.Exec(u"insert into repair(Id, AssetId, SendDate, Fund) values (3, 1, 'gestern', 10)"_s);
-    fixture.Exec(u"update [backup] set TypeId='每天'"_s);
-    fixture.Exec(u"insert into Company(Id, CompanyName, Updated) values (0, '澜石', 'vielleicht')"_s);
+    QVERIFY(fixture.Exec(u"insert into assets(Id, Name, AccountDate, OriginValue, Qty, Str1) values "
+                         "(1, '电脑', '2024-02-29 00:00:00', 12000.5, 1, 'abc'), "
+                         "(7, '桌子', '2024-02-30', 300, 2, ''), "
+                         "(8, '椅子', '2008-01-26 00:00:00', '一千', 'x', '')"_s));
+    QVERIFY(fixture.Exec(u"insert into repair(Id, AssetId, SendDate, Fund) values (3, 1, 'gestern', 10)"_s));
+    QVERIFY(fixture.Exec(u"update [backup] set TypeId='每天'"_s));
+    QVERIFY(
+        fixture.Exec(u"insert into Company(Id, CompanyName, Updated) values (0, '澜石', 'vielleicht')"_s));
     QCOMPARE(Lines(FindUnreadableValues(GlobalDatabase())),
              (QStringList{u"assets|7|AccountDate|2024-02-30|\"2024-02-30\" 不是有效的日期."_s,
                           u"assets|8|Qty|x|\"x\" 不是有效的整数."_s,
@@ -110,11 +112,12 @@ void TestStoredValues::integrityCheck()
     QCOMPARE(IntegrityProblems(GlobalDatabase()), QStringList());
 
     // An index whose stored definition no longer matches its entries.
-    fixture.Exec(u"insert into assets(Id, Code, Name) values (1, 'A-1', '电脑'), (2, 'A-2', '桌子')"_s);
-    fixture.Exec(u"create index IX_assets_Code on assets (Code)"_s);
-    fixture.Exec(u"pragma writable_schema=on"_s);
-    fixture.Exec(u"update sqlite_master set sql='CREATE INDEX IX_assets_Code ON assets (Name)' "
-                 "where name='IX_assets_Code'"_s);
+    QVERIFY(
+        fixture.Exec(u"insert into assets(Id, Code, Name) values (1, 'A-1', '电脑'), (2, 'A-2', '桌子')"_s));
+    QVERIFY(fixture.Exec(u"create index IX_assets_Code on assets (Code)"_s));
+    QVERIFY(fixture.Exec(u"pragma writable_schema=on"_s));
+    QVERIFY(fixture.Exec(u"update sqlite_master set sql='CREATE INDEX IX_assets_Code ON assets (Name)' "
+                         "where name='IX_assets_Code'"_s));
     QVERIFY(GlobalDatabase().Connect(fixture.ConnectionString()));
     QCOMPARE(IntegrityProblems(GlobalDatabase()),
              (QStringList{u"row 1 missing from index IX_assets_Code"_s,

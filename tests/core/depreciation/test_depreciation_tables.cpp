@@ -166,9 +166,9 @@ void TestDepreciationTables::storedLifeOfAnyLength()
 {
     TTestDatabase fixture;
     FillRegister(fixture);
-    fixture.Exec(QStringLiteral(
+    QVERIFY(fixture.Exec(QStringLiteral(
         "insert into assets(Id, Code, Kind, Name, AccountDate, OriginValue, EndValue, UseYears, MethodId, "
-        "Reduced) values (7, 'Y', '0304', '长寿', '2004-01-15 00:00:00', 12000, 0, 2000000000, 2, 0)"));
+        "Reduced) values (7, 'Y', '0304', '长寿', '2004-01-15 00:00:00', 12000, 0, 2000000000, 2, 0)")));
     TDepreciation table;
     table.Calculate(2004, 2, QStringLiteral("0304"), QString());
     QCOMPARE(Column(table.DataSet(), 1), QStringLiteral("Y"));
@@ -198,11 +198,11 @@ void TestDepreciationTables::amountBeyondTheCountNamesTheAsset()
     QFETCH(int, method);
     TTestDatabase fixture;
     FillRegister(fixture);
-    fixture.Exec(
+    QVERIFY(fixture.Exec(
         QStringLiteral("insert into assets(Id, Code, Kind, Name, AccountDate, OriginValue, EndValue, "
                        "UseYears, MethodId, Reduced) values (8, 'BIG', '0301电脑', '巨额', "
                        "'2004-01-15 00:00:00', 1e19, 0, 5, %1, 0)")
-            .arg(method));
+            .arg(method)));
     try {
         if (byYear)
             TDepreciationByYear().Calculate(2004, QString(), QString());

@@ -328,7 +328,7 @@ void TestCompany::updateThatFindsNoRowAsksAgain()
     Sample(u"数据库里的名称"_s).SaveCompany();
     company.LoadCompany();
     // the update finds no row, as when another session deleted it after the check for it
-    m_db->Exec(u"create trigger vanish before update on Company begin select raise(ignore); end"_s);
+    QVERIFY(m_db->Exec(u"create trigger vanish before update on Company begin select raise(ignore); end"_s));
     const QStringList before = CompanyRows();
     TScriptedScope scripted;
     TFakeCompanyPrompt prompt;

@@ -163,7 +163,7 @@ void TestOptionSaving::failingStatementStoresNothing()
 void TestOptionSaving::listWithoutItsRowStoresNothing()
 {
     // the last list has no row of its key: every label and the eight lists before it were written already
-    m_db->Exec(QStringLiteral("update options set [Key]=9 where [Key]=8"));
+    QVERIFY(m_db->Exec(QStringLiteral("update options set [Key]=9 where [Key]=8")));
     const QStringList before = SettingsRows();
     const QStringList labelsBefore = CustomFieldLabels().Labels();
     TRovoOptions lists;

@@ -179,7 +179,7 @@ void TestOperatorSet::writeOfAGoneOperator()
     QVERIFY(AddOperators(fixture));
     TOperatorSet set;
     const QStringList cachedBefore = Cached(set, loginId);
-    fixture.Exec(QStringLiteral("delete from operator where LoginId='li'"));
+    QVERIFY(fixture.Exec(QStringLiteral("delete from operator where LoginId='li'")));
     try {
         if (update)
             set.UpdateOperator(loginId, QStringLiteral("x"), QString(), QString(), QString(), QString());
@@ -294,8 +294,9 @@ void TestOperatorSet::writesFindLoginAsTheTableDoes()
     QVERIFY(fixture.IsValid());
     AddOperators(fixture);
     // two ids that differ only in a letter the table does not fold
-    fixture.Exec(QStringLiteral("insert into operator(LoginId,[Password],Name,Contact,[Note],Rights) values "
-                                "('émile', 'p3', '小写', '', '', ''), ('Émile', 'p4', '大写', '', '', '')"));
+    QVERIFY(fixture.Exec(
+        QStringLiteral("insert into operator(LoginId,[Password],Name,Contact,[Note],Rights) values "
+                       "('émile', 'p3', '小写', '', '', ''), ('Émile', 'p4', '大写', '', '', '')")));
     TOperatorSet set;
     QStringList others = CachedIds(set);
     others.removeOne(stored);

@@ -378,7 +378,7 @@ void TestMainFrm::missingRightRefuses()
     QFETCH(int, right);
 
     TSession session;
-    session.db.Exec(u"insert into operator(LoginId,[Password],Rights) values ('clerk','','')"_s);
+    QVERIFY(session.db.Exec(u"insert into operator(LoginId,[Password],Rights) values ('clerk','','')"_s));
     LogInAs(u"clerk"_s);
     TmainFrm frm(AssetManager());
     const QStringList before = TTestDatabase::Rows(u"select Id, Code from assets order by Id"_s);
@@ -393,7 +393,8 @@ void TestMainFrm::missingRightRefuses()
 void TestMainFrm::initialisingNeedsSa()
 {
     TSession session;
-    session.db.Exec(u"insert into operator(LoginId,[Password],Rights) values ('clerk','',',9,,12,')"_s);
+    QVERIFY(
+        session.db.Exec(u"insert into operator(LoginId,[Password],Rights) values ('clerk','',',9,,12,')"_s));
     LogInAs(u"clerk"_s);
     TmainFrm frm(AssetManager());
     frm.Command(u"mnuInitData"_s)->trigger();
@@ -410,7 +411,8 @@ void TestMainFrm::initialisingNeedsSa()
 void TestMainFrm::loginAgain()
 {
     TSession session;
-    session.db.Exec(u"insert into operator(LoginId,[Password],Rights) values ('clerk','pw',',9,')"_s);
+    QVERIFY(
+        session.db.Exec(u"insert into operator(LoginId,[Password],Rights) values ('clerk','pw',',9,')"_s));
     TmainFrm frm(AssetManager());
     session.scripted->DialogScripts.enqueue(LoginScript(u"sa"_s, QString()));
     frm.Command(u"mnuRelogin"_s)->trigger();
@@ -457,13 +459,13 @@ void TestMainFrm::startSession()
     TTestDatabase db;
     TScriptedScope scripted;
     if (!companyName.isEmpty())
-        db.Exec(u"insert into Company(Id,CompanyName,Updated) values (0,'%1',0)"_s.arg(companyName));
+        QVERIFY(db.Exec(u"insert into Company(Id,CompanyName,Updated) values (0,'%1',0)"_s.arg(companyName)));
     if (dailyTip)
-        db.Exec(u"update keyvalue set [Value]=1 where KeyId=1"_s);
+        QVERIFY(db.Exec(u"update keyvalue set [Value]=1 where KeyId=1"_s));
     const QString loginId = rights.isNull() ? u"sa"_s : u"clerk"_s;
     if (!rights.isNull())
-        db.Exec(u"insert into operator(LoginId,[Password],Rights) values ('clerk','',%1)"_s.arg(
-            u"'"_s + rights + u"'"_s));
+        QVERIFY(db.Exec(u"insert into operator(LoginId,[Password],Rights) values ('clerk','',%1)"_s.arg(
+            u"'"_s + rights + u"'"_s)));
     CurrentOperator().Clear();
     GlobalCompany() = TCompany();
     InitApplication();
@@ -488,7 +490,7 @@ void TestMainFrm::cancelledLoginClosesThroughTheClosePath()
 {
     TTestDatabase db;
     TScriptedScope scripted;
-    db.Exec(u"update keyvalue set [Value]=1 where KeyId=0"_s);
+    QVERIFY(db.Exec(u"update keyvalue set [Value]=1 where KeyId=0"_s));
     CurrentOperator().Clear();
     InitApplication();
     {
@@ -509,7 +511,7 @@ void TestMainFrm::failuresAtStartAreReported()
     // tools menu cannot be read: reported, and the session still starts
     {
         TSession session;
-        session.db.Exec(u"drop table link"_s);
+        QVERIFY(session.db.Exec(u"drop table link"_s));
         TmainFrm frm(AssetManager());
         session.scripted->DialogScripts.enqueue(LoginScript(u"sa"_s, QString()));
         QVERIFY(StartSession(frm));
@@ -520,7 +522,7 @@ void TestMainFrm::failuresAtStartAreReported()
     // the pick lists cannot be read: no main window, the error shown, the program ends with a failure
     TTestDatabase db;
     TScriptedScope scripted;
-    db.Exec(u"drop table options"_s);
+    QVERIFY(db.Exec(u"drop table options"_s));
     TStartup startup;
     QCOMPARE(RunApplication(startup), 1);
     QVERIFY(scripted->MessageTexts().join(QString()).contains(u"from options"_s));
@@ -531,11 +533,11 @@ void TestMainFrm::failuresAtStartAreReported()
 void TestMainFrm::menusFromTheDatabase()
 {
     TSession session;
-    session.db.Exec(u"insert into link(GroupId,Title,lpFile,lpParameters,[Note]) values "
-                    "(0,'单位网站','IEXPLORE.EXE','http://example.com','打开单位网站'),"
-                    "(0,'资产制度','C:\\docs\\rules.doc','','')"_s);
-    session.db.Exec(
-        u"insert into report(Id,GrpId,Title) values (1,1,'资产卡片'),(2,2,'月折旧表'),(3,1,'资产清单')"_s);
+    QVERIFY(session.db.Exec(u"insert into link(GroupId,Title,lpFile,lpParameters,[Note]) values "
+                            "(0,'单位网站','IEXPLORE.EXE','http://example.com','打开单位网站'),"
+                            "(0,'资产制度','C:\\docs\\rules.doc','','')"_s));
+    QVERIFY(session.db.Exec(
+        u"insert into report(Id,GrpId,Title) values (1,1,'资产卡片'),(2,2,'月折旧表'),(3,1,'资产清单')"_s));
     TmainFrm frm(AssetManager());
     frm.LoadMenus();
     auto captions = [](QMenu *menu) {
@@ -556,7 +558,7 @@ void TestMainFrm::menusFromTheDatabase()
     QCOMPARE(print->actions().at(1)->data().toInt(), 3);
 
     // loading again replaces the entries instead of adding to them
-    session.db.Exec(u"delete from link where Title='资产制度'"_s);
+    QVERIFY(session.db.Exec(u"delete from link where Title='资产制度'"_s));
     frm.LoadMenus();
     QCOMPARE(captions(tools), (fixedTools + QStringList{u"单位网站"_s}));
     QCOMPARE(captions(output), (fixedOutput + QStringList{u"资产卡片"_s, u"资产清单"_s}));
@@ -732,9 +734,9 @@ void TestMainFrm::commandPaths()
     QFETCH(QStringList, effects);
 
     TSession session;
-    session.db.Exec(u"insert into link(GroupId,Title,lpFile,lpParameters,[Note]) values "
-                    "(0,'单位网站','IEXPLORE.EXE','http://example.com','')"_s);
-    session.db.Exec(u"insert into report(Id,GrpId,Title) values (1,1,'资产卡片')"_s);
+    QVERIFY(session.db.Exec(u"insert into link(GroupId,Title,lpFile,lpParameters,[Note]) values "
+                            "(0,'单位网站','IEXPLORE.EXE','http://example.com','')"_s));
+    QVERIFY(session.db.Exec(u"insert into report(Id,GrpId,Title) values (1,1,'资产卡片')"_s));
     QTemporaryDir dir;
     TmainFrm frm(AssetManager());
     frm.LoadMenus();
