@@ -38,9 +38,10 @@ bench: build
 
 # Every target built with AddressSanitizer and UndefinedBehaviorSanitizer into its own folder, then every
 # test run there; the first error stops its test with a stack. -O1 keeps the run fast, Debug keeps Q_ASSERT.
+# Leaks are checked too: what Qt and fontconfig keep until exit is still reachable, so no test reports it.
 SANITIZE_BUILD ?= build-asan
 SANITIZE_LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=0:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
+SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 sanitize: deps
