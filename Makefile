@@ -11,7 +11,7 @@ PACKAGES := cmake ninja-build g++ pkg-config \
 	libsqlite3-dev libfreexl-dev libquazip1-qt6-dev libxlsxwriter-dev libbenchmark-dev \
 	fonts-noto-cjk qt6-translations-l10n
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test bench sanitize clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -36,5 +36,19 @@ test: build
 bench: build
 	$(BUILD)/bin/bench_recordset
 
+# Every target built with AddressSanitizer and UndefinedBehaviorSanitizer into its own folder, then every
+# test run there; the first error stops its test with a stack. -O1 keeps the run fast, Debug keeps Q_ASSERT.
+# Leaks are checked too: what Qt and fontconfig keep until exit is still reachable, so no test reports it.
+SANITIZE_BUILD ?= build-asan
+SANITIZE_LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-O1 -g" \
+		-DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DLANSHI_SANITIZE=ON -DLANSHI_BUILD_BENCH=OFF $(SANITIZE_LAUNCHER)
+	cmake --build $(SANITIZE_BUILD)
+	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen $(SANITIZE_ENV) ctest --output-on-failure -j2
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

@@ -271,7 +271,8 @@ TValueBlock::TValueBlock(size_t count) : m_count(count)
 {
     const size_t bytes = count * sizeof(QVariant);
     void *memory = nullptr;
-#if defined(Q_OS_LINUX)
+    // The address sanitizer watches only heap blocks, so its build keeps large blocks on the heap too.
+#if defined(Q_OS_LINUX) && !defined(__SANITIZE_ADDRESS__)
     if (bytes >= 64 * 1024) {
         memory =
             mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
