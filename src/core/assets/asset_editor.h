@@ -93,6 +93,12 @@ public:
     // The text of the box of a value property other than MethodId.
     virtual QString BoxText(const QString &property) const = 0;
     virtual void SetBoxText(const QString &property, const QString &text) = 0;
+    // The most characters a text box takes: its column's width. A text already longer is shown whole.
+    virtual void SetBoxWidth(const QString &property, int width)
+    {
+        Q_UNUSED(property)
+        Q_UNUSED(width)
+    }
     // The selected position in "折旧方法", -1 for none; selecting a position out of range selects none.
     virtual int MethodIndex() const = 0;
     virtual void SetMethodIndex(int index) = 0;

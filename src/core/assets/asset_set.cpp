@@ -312,6 +312,12 @@ std::unique_ptr<TAssetEditor> TAssetManager::NewEditor(const QString &title) con
         names.append(methods->RowValue(row, MethodSet()->NameFld()->Index()).toString());
     editor->SetMethodItems(names);
     editor->SetTitle(title);
+    // the text boxes take no more than their columns hold
+    for (const TAssetEditorProperty &property : AssetEditorProperties()) {
+        const TField *field = DataSet()->FieldByName(property.Column);
+        if (field->DataType() == TFieldType::String)
+            editor->SetBoxWidth(property.Name, field->Size());
+    }
     return editor;
 }
 

@@ -40,17 +40,11 @@ QLineEdit *TypingBox(QWidget *control)
     return qobject_cast<QLineEdit *>(control);
 }
 
-// A box takes at most its text field's declared width (memo and other fields: no limit of their own). A
-// stored text already longer than that is shown whole, never cut short by showing it; writing it back
-// is refused until it is short enough.
+// A box takes at most its text field's declared width (memo and other fields: no limit of their own); writing
+// back a stored text longer than that is refused until it is short enough.
 void FitMaxLength(QWidget *control, const TField *field, const QString &shown)
 {
-    QLineEdit *box = TypingBox(control);
-    if (!box)
-        return;
-    constexpr int unlimited = 32767; // a line edit's own limit
-    const int width = field && field->DataType() == TFieldType::String ? field->Size() : unlimited;
-    box->setMaxLength(std::max(width, int(std::min<qsizetype>(shown.size(), unlimited))));
+    LimitBoxLength(control, field && field->DataType() == TFieldType::String ? field->Size() : 0, shown);
 }
 
 // The picker's value as its field takes it: with the time of day only when the picker shows one.
@@ -61,6 +55,16 @@ QVariant PickerValue(const TqzDateTimePicker *picker)
 }
 
 } // namespace
+
+void LimitBoxLength(QWidget *control, int width, const QString &shown)
+{
+    QLineEdit *box = TypingBox(control);
+    if (!box)
+        return;
+    constexpr int unlimited = 32767; // a line edit's own limit
+    const int limit = width > 0 ? std::min(width, unlimited) : unlimited;
+    box->setMaxLength(std::max(limit, int(std::min<qsizetype>(shown.size(), unlimited))));
+}
 
 struct TFieldBinder::TBinding
 {

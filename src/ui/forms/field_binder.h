@@ -13,6 +13,10 @@ class QWidget;
 class TDataSet;
 class TField;
 
+// A text or drop-down box takes at most width characters (0: no limit of its own); a stored text already
+// longer is shown whole, never cut short by showing it.
+void LimitBoxLength(QWidget *control, int width, const QString &shown);
+
 class TFieldBinder : public QObject
 {
     Q_OBJECT

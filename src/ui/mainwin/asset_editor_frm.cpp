@@ -1,4 +1,5 @@
 #include "asset_editor_frm.h"
+#include "forms/field_binder.h"
 
 #include "ui_asset_editor_frm.h"
 
@@ -89,8 +90,8 @@ TAssetEditorFrm::~TAssetEditorFrm() = default;
 
 void TAssetEditorFrm::FormCreate()
 {
-    // The boxes take any length: a text longer than its column is refused when saved, with a message naming
-    // the box and the width and the dialog shown again, and a stored value is never cut short by showing it.
+    // The text boxes take at most their columns' widths once the asset manager has told them; a stored text
+    // that is longer is shown whole, and saving it is refused with a message naming the box and the width.
     for (const auto &[property, objectName] : BoxNames) {
         QWidget *box = findChild<QWidget *>(QString::fromLatin1(objectName));
         Q_ASSERT(box);
@@ -195,6 +196,7 @@ QString TAssetEditorFrm::BoxText(const QString &property) const
 void TAssetEditorFrm::SetBoxText(const QString &property, const QString &text)
 {
     QWidget *box = Box(property);
+    LimitBoxLength(box, m_widths.value(property), text); // before the text, or the box would cut it
     if (auto *edit = qobject_cast<QLineEdit *>(box))
         edit->setText(text);
     else if (auto *combo = qobject_cast<QComboBox *>(box); combo && combo->isEditable()) {
@@ -202,6 +204,12 @@ void TAssetEditorFrm::SetBoxText(const QString &property, const QString &text)
         combo->setCurrentIndex(combo->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive));
         combo->setEditText(text);
     }
+}
+
+void TAssetEditorFrm::SetBoxWidth(const QString &property, int width)
+{
+    m_widths.insert(property, width);
+    LimitBoxLength(Box(property), width, BoxText(property));
 }
 
 int TAssetEditorFrm::MethodIndex() const

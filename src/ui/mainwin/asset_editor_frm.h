@@ -33,6 +33,7 @@ public:
 
     QString BoxText(const QString &property) const override;
     void SetBoxText(const QString &property, const QString &text) override;
+    void SetBoxWidth(const QString &property, int width) override;
     int MethodIndex() const override;
     void SetMethodIndex(int index) override;
 
@@ -51,4 +52,5 @@ private:
 
     std::unique_ptr<Ui::TAssetEditorFrm> ui;
     QHash<QString, QWidget *> m_boxes;
+    QHash<QString, int> m_widths; // the text boxes' column widths
 };

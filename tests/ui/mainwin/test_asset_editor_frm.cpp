@@ -91,6 +91,7 @@ private Q_SLOTS:
     void wrongTextRaisesOnReading();
     void addThroughTheDialog();
     void failingSaveShowsTheDialogAgain();
+    void boxesTakeTheirColumnsWidths();
 
 private:
     std::unique_ptr<TTestDatabase> m_db;
@@ -548,6 +549,37 @@ void TestAssetEditorFrm::failingSaveShowsTheDialogAgain()
     QCOMPARE(manager.DataSet()->RecordCount(), 0);
     QCOMPARE(manager.DataSet()->State(), TDataSetState::Browse);
     QVERIFY(TTestDatabase::Rows(u"select Id from assets"_s).isEmpty());
+}
+
+// Typing stops at a column's width (a drop-down's box too); a name stored longer than its column, from an
+// older copy or another program, is shown whole.
+void TestAssetEditorFrm::boxesTakeTheirColumnsWidths()
+{
+    const QString storedName = QString(60, u'名');
+    QVERIFY(m_db->Exec(
+        u"insert into assets(Id, Code, Name, Reduced) values (1, 'A01', '%1', 0)"_s.arg(storedName)));
+    TAssetManager manager;
+    manager.OpenList(-1);
+    manager.SetEditorFactory([] { return std::make_unique<TAssetEditorFrm>(); });
+    QHash<QString, qsizetype> lengths;
+    (*m_scripted)->DialogScripts.enqueue([&](QWidget *widget) {
+        auto *dialog = qobject_cast<TAssetEditorFrm *>(widget);
+        if (!dialog || !ShowActive(dialog))
+            return ScriptFailure(QStringLiteral("the dialog shown and active"), DescribeDialog(widget));
+        TypeInto(dialog->Box(u"Code"_s), QString(60, u'x'));
+        TypeInto(dialog->Box(u"ClassId"_s), QString(57, u'类'));
+        TypeInto(dialog->Box(u"AssetNote"_s), QString(260, u'注'));
+        for (const QString &property : {u"AssetName"_s, u"Code"_s, u"ClassId"_s, u"AssetNote"_s})
+            lengths.insert(property, dialog->BoxText(property).size());
+        return int(QDialog::Rejected);
+    });
+
+    QVERIFY(RunAction([&] { manager.ModifyClick(); }));
+
+    QCOMPARE(lengths.value(u"AssetName"_s), 60);
+    QCOMPARE(lengths.value(u"Code"_s), 50);
+    QCOMPARE(lengths.value(u"ClassId"_s), 50);
+    QCOMPARE(lengths.value(u"AssetNote"_s), 250);
 }
 
 QTEST_MAIN(TestAssetEditorFrm)
