@@ -28,6 +28,18 @@ void Fill(TAssetWhere &where, const QVariantMap &conditions)
     where.DataSet()->Post();
 }
 
+// The Ids of the assets the conditions select, in ascending order, joined with commas.
+QString SelectedIds(const QVariantMap &conditions)
+{
+    TAssetWhere where;
+    Fill(where, conditions);
+    TRecordSet rs;
+    TField *id = rs.AddField(TFieldType::Integer, QStringLiteral("Id"));
+    rs.Query(where.SqlText(GlobalDatabase()));
+    rs.DataSet()->SetSort(QStringLiteral("Id"));
+    return rs.JoinValues(id, QStringLiteral(","));
+}
+
 } // namespace
 
 class TestAssetWhere : public QObject
@@ -250,13 +262,7 @@ void TestAssetWhere::selections()
     QVERIFY(
         fixture.Exec(QStringLiteral("insert into modification(Id, AssetId) values (1, 2), (2, 3), (3, 3)")));
     QVERIFY(fixture.Exec(QStringLiteral("insert into repair(Id, AssetId) values (1, 3), (2, 4)")));
-    TAssetWhere where;
-    Fill(where, conditions);
-    TRecordSet rs;
-    TField *id = rs.AddField(TFieldType::Integer, QStringLiteral("Id"));
-    rs.Query(where.SqlText(GlobalDatabase()));
-    rs.DataSet()->SetSort(QStringLiteral("Id"));
-    QCOMPARE(rs.JoinValues(id, QStringLiteral(",")), ids);
+    QCOMPARE(SelectedIds(conditions), ids);
 }
 
 void TestAssetWhere::textSelections_data()
@@ -304,13 +310,7 @@ void TestAssetWhere::textSelections()
         "'B楼', 'Zhang San', '蓝', '甲', 'beta', 'x2', 'p', 'm'), "
         "(4, 'AB-004', '空调', 'K2', null, 'Gree', '1003其他', 'ＰＣ采购', '报废', '后勤', "
         "'B楼', 'Émile', '白', '丙', 'gamma', 'z', 'r', 'o')")));
-    TAssetWhere where;
-    Fill(where, conditions);
-    TRecordSet rs;
-    TField *id = rs.AddField(TFieldType::Integer, QStringLiteral("Id"));
-    rs.Query(where.SqlText(GlobalDatabase()));
-    rs.DataSet()->SetSort(QStringLiteral("Id"));
-    QCOMPARE(rs.JoinValues(id, QStringLiteral(",")), ids);
+    QCOMPARE(SelectedIds(conditions), ids);
 }
 
 QTEST_GUILESS_MAIN(TestAssetWhere)
