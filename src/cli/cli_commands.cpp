@@ -153,6 +153,15 @@ QString CsvValue(const TField &field)
     }
 }
 
+// One CSV line of the texts, each quoted where it needs to be.
+void WriteCsvRow(const QStringList &texts)
+{
+    QStringList cells;
+    for (const QString &text : texts)
+        cells.append(CsvCell(text));
+    Write(cells.join(QLatin1Char(',')) + QStringLiteral("\r\n"));
+}
+
 // Writes the shown fields of every row.
 void WriteCsv(TDataSet &ds)
 {
@@ -161,15 +170,15 @@ void WriteCsv(TDataSet &ds)
     for (int i = 0; i < ds.FieldCount(); ++i) {
         if (ds.Field(i)->Visible()) {
             shown.append(ds.Field(i));
-            header.append(CsvCell(ds.Field(i)->DisplayLabel()));
+            header.append(ds.Field(i)->DisplayLabel());
         }
     }
-    Write(header.join(QLatin1Char(',')) + QStringLiteral("\r\n"));
+    WriteCsvRow(header);
     for (ds.First(); !ds.Eof(); ds.Next()) {
-        QStringList cells;
+        QStringList values;
         for (const TField *field : shown)
-            cells.append(CsvCell(CsvValue(*field)));
-        Write(cells.join(QLatin1Char(',')) + QStringLiteral("\r\n"));
+            values.append(CsvValue(*field));
+        WriteCsvRow(values);
     }
 }
 
@@ -317,15 +326,12 @@ int Check(const QStringList &arguments, const QString &dbFile)
         PrintError(error.Message());
         return 1;
     }
-    Write(QStringLiteral("表,Id,字段,值,说明\r\n"));
-    for (const TUnreadableValue &value : found) {
-        Write(QStringList{CsvCell(value.Table), CsvCell(value.Id), CsvCell(value.Column),
-                          CsvCell(value.Value), CsvCell(value.Reason)}
-                  .join(QLatin1Char(',')) +
-              QStringLiteral("\r\n"));
-    }
+    WriteCsvRow({QStringLiteral("表"), QStringLiteral("Id"), QStringLiteral("字段"), QStringLiteral("值"),
+                 QStringLiteral("说明")});
+    for (const TUnreadableValue &value : found)
+        WriteCsvRow({value.Table, value.Id, value.Column, value.Value, value.Reason});
     for (const QString &problem : problems)
-        Write(QStringLiteral(",,,,") + CsvCell(problem) + QStringLiteral("\r\n"));
+        WriteCsvRow({QString(), QString(), QString(), QString(), problem});
     return found.isEmpty() && problems.isEmpty() ? 0 : 1;
 }
 

@@ -137,7 +137,7 @@ double CheckedAmount(double value, const QString &what)
     if (!std::isfinite(value))
         throw EConvertError(QStringLiteral("%1 不是有效的金额.").arg(what));
     if (std::fabs(value) > TMoney::MaxAmount)
-        throw EConvertError(
-            QStringLiteral("%1 超出了金额的范围 (-9,999,999,999,999.99 至 9,999,999,999,999.99).").arg(what));
+        throw EConvertError(QStringLiteral("%1 超出了金额的范围 (%2 至 %3).")
+                                .arg(what, FormatMoney(-TMoney::MaxAmount), FormatMoney(TMoney::MaxAmount)));
     return value;
 }
