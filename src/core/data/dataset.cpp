@@ -694,6 +694,43 @@ QString TDataSet::RowDisplayText(int row, int fieldIndex) const
     return m_fields.at(size_t(fieldIndex))->FormatValue(RowValue(row, fieldIndex));
 }
 
+TCell TDataSet::Cell(int row, int fieldIndex) const
+{
+    TCell cell;
+    const QVariant value = RowValue(row, fieldIndex);
+    if (!value.isValid())
+        return cell;
+    switch (m_fields.at(size_t(fieldIndex))->DataType()) {
+    case TFieldType::Integer:
+    case TFieldType::Boolean:
+        cell.Kind = TCell::TKind::Integer;
+        cell.Integer = value.toLongLong();
+        break;
+    case TFieldType::Float:
+    case TFieldType::Currency:
+        cell.Kind = TCell::TKind::Float;
+        cell.Float = value.toDouble();
+        break;
+    case TFieldType::DateTime:
+        cell.Kind = TCell::TKind::DateTime;
+        cell.Integer = value.toDateTime().toMSecsSinceEpoch();
+        break;
+    case TFieldType::String:
+    case TFieldType::Memo: {
+        // kept until the next call: the typed columns hand out views of their own storage
+        static thread_local QString text;
+        text = value.toString();
+        cell.Kind = TCell::TKind::Text;
+        cell.Text = text;
+        break;
+    }
+    default:
+        cell.Kind = TCell::TKind::Other;
+        break;
+    }
+    return cell;
+}
+
 // ---- navigation ----
 
 void TDataSet::MoveTo(int row)

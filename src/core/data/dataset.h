@@ -22,6 +22,24 @@ enum class TDataSetState
     CalcFields
 };
 
+// One stored value of a row without a QVariant, for writers that format many values (the CSV output).
+struct TCell
+{
+    enum class TKind
+    {
+        Null,
+        Integer,  // Integer and Boolean fields: Integer
+        Float,    // Float and Currency fields: Float
+        DateTime, // Integer: milliseconds since 1970-01-01 of the calendar date-time (held as UTC)
+        Text,     // String and Memo fields: Text, valid until the data set changes
+        Other     // Blob and Variant fields: read RowValue
+    };
+    TKind Kind = TKind::Null;
+    qint64 Integer = 0;
+    double Float = 0;
+    QStringView Text;
+};
+
 enum class TLocateOption
 {
     None = 0,
@@ -132,6 +150,8 @@ public:
     // Row access for views, by position among the visible rows (the edit buffer for the current row).
     QVariant RowValue(int row, int fieldIndex) const;
     QString RowDisplayText(int row, int fieldIndex) const;
+    // The stored value of a visible row as its column keeps it; lookup and calculated fields too.
+    TCell Cell(int row, int fieldIndex) const;
 
     // Value access for TField; internal to the engine and its fields.
     QVariant CurrentValue(int fieldIndex) const;
