@@ -1,47 +1,11 @@
 #include "dataset.h"
 
+#include "column_store.h"
 #include "support/errors.h"
-#include "text_collation.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <utility>
-#if defined(Q_OS_LINUX)
-#include <sys/mman.h>
-#endif
-#include <QCollator>
-
-namespace {
-
-// Orders two stored values of one field: null first, numbers and dates by value, texts by the
-// Chinese collation (pinyin) through precomputed keys where the caller has them.
-int CompareValues(const QVariant &a, const QVariant &b)
-{
-    const bool aNull = !a.isValid(), bNull = !b.isValid();
-    if (aNull || bNull)
-        return aNull == bNull ? 0 : (aNull ? -1 : 1);
-    switch (a.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Bool: {
-        const qlonglong x = a.toLongLong(), y = b.toLongLong();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    case QMetaType::Double: {
-        const double x = a.toDouble(), y = b.toDouble();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    case QMetaType::QDateTime: {
-        const QDateTime x = a.toDateTime(), y = b.toDateTime();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    default:
-        return a.toString().compare(b.toString());
-    }
-}
-
-} // namespace
 
 // A parsed filter text, evaluated against the current row of its data set.
 class TDataSet::TFilterExpr
@@ -87,7 +51,7 @@ public:
         } catch (const EConvertError &) {
             return false;
         }
-        const int c = CompareValues(value, literal);
+        const int c = CompareStoredValues(value, literal);
         if (Op == QLatin1String("="))
             return c == 0;
         if (Op == QLatin1String("<>"))
@@ -267,47 +231,6 @@ private:
 
 } // namespace
 
-TValueBlock::TValueBlock(size_t count) : m_count(count)
-{
-    const size_t bytes = count * sizeof(QVariant);
-    void *memory = nullptr;
-    // The address sanitizer watches only heap blocks, so its build keeps large blocks on the heap too.
-#if defined(Q_OS_LINUX) && !defined(__SANITIZE_ADDRESS__)
-    if (bytes >= 64 * 1024) {
-        memory =
-            mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-        m_mapped = memory != MAP_FAILED;
-        if (!m_mapped)
-            memory = nullptr;
-    }
-#endif
-    if (!memory)
-        memory = std::malloc(bytes);
-    if (!memory)
-        throw std::bad_alloc();
-    m_data = static_cast<QVariant *>(memory);
-    std::uninitialized_value_construct_n(m_data, count);
-}
-
-TValueBlock::TValueBlock(TValueBlock &&other) noexcept
-    : m_data(std::exchange(other.m_data, nullptr)), m_count(other.m_count), m_mapped(other.m_mapped)
-{
-}
-
-TValueBlock::~TValueBlock()
-{
-    if (!m_data)
-        return;
-    std::destroy_n(m_data, m_count);
-#if defined(Q_OS_LINUX)
-    if (m_mapped) {
-        munmap(m_data, m_count * sizeof(QVariant));
-        return;
-    }
-#endif
-    std::free(m_data);
-}
-
 TDataSet::TDataSet(QObject *parent) : QObject(parent) {}
 
 TDataSet::~TDataSet() = default;
@@ -439,7 +362,6 @@ void TDataSet::Close()
     ReleaseAllRecords();
     m_view.clear();
     m_buffer.clear();
-    m_inserted = nullptr;
     m_current = -1;
     m_bof = m_eof = true;
     InvalidateIndexes();
@@ -447,52 +369,57 @@ void TDataSet::Close()
     Notify([&] { Q_EMIT DataReset(); });
 }
 
-namespace {
-// Blocks grow from a few rows (one-off queries stay small) to a thousand rows (large tables need few).
-constexpr qsizetype FirstBlockRows = 16;
-constexpr qsizetype LargestBlockRows = 1024;
-} // namespace
-
-TDataSet::TRecord *TDataSet::NewRecord()
+void TDataSet::CreateColumns()
 {
-    TRecord *record;
-    if (!m_freeRecords.empty()) {
-        record = m_freeRecords.back();
-        m_freeRecords.pop_back();
-    } else {
-        const qsizetype width = std::max(FieldCount(), 1);
-        if (m_valueBlocks.empty() || m_blockUsed == m_blockRows) {
-            m_blockRows =
-                m_valueBlocks.empty() ? FirstBlockRows : std::min(2 * m_blockRows, LargestBlockRows);
-            m_valueBlocks.emplace_back(size_t(m_blockRows * width));
-            m_blockUsed = 0;
-        }
-        record = &m_store.emplace_back();
-        record->Values = m_valueBlocks.back().Data() + m_blockUsed++ * width;
-    }
-    record->Order = m_nextOrder++;
-    return record;
+    m_columns.clear();
+    m_columns.reserve(m_fields.size());
+    for (const auto &field : m_fields)
+        m_columns.emplace_back(field->DataType());
 }
 
-void TDataSet::FreeRecord(TRecord *record)
+TDataSet::TRow TDataSet::NewRecord()
 {
-    std::fill(record->Values, record->Values + FieldCount(), QVariant());
-    m_freeRecords.push_back(record);
+    TRow row;
+    if (!m_freeRecords.empty()) {
+        row = m_freeRecords.back();
+        m_freeRecords.pop_back();
+    } else {
+        if (m_columns.size() != m_fields.size())
+            CreateColumns();
+        row = TRow(m_order.size());
+        m_order.push_back(0);
+        for (TValueColumn &column : m_columns)
+            column.AppendRow();
+    }
+    m_order[row] = m_nextOrder++;
+    return row;
+}
+
+void TDataSet::FreeRecord(TRow row)
+{
+    for (TValueColumn &column : m_columns)
+        column.SetNull(row);
+    m_freeRecords.push_back(row);
 }
 
 void TDataSet::ReleaseAllRecords()
 {
     m_records.clear();
     m_freeRecords.clear();
-    m_store.clear();
-    m_valueBlocks.clear();
-    m_blockUsed = 0;
-    m_inserted = nullptr;
+    m_order.clear();
+    CreateColumns();
+    m_inserted = NoRow;
+    m_calcRow = NoRow;
+    m_lookupPlans.clear();
 }
 
-QVariantList TDataSet::Copy(const TRecord &record) const
+QVariantList TDataSet::Copy(TRow row) const
 {
-    return QVariantList(record.Values, record.Values + FieldCount());
+    QVariantList values;
+    values.reserve(FieldCount());
+    for (const TValueColumn &column : m_columns)
+        values.append(column.Value(row));
+    return values;
 }
 
 void TDataSet::BeginLoad(qsizetype expectedRows)
@@ -501,25 +428,43 @@ void TDataSet::BeginLoad(qsizetype expectedRows)
         Close();
     ReleaseAllRecords();
     m_records.reserve(size_t(expectedRows));
+    m_order.reserve(size_t(expectedRows));
 }
 
-QVariant *TDataSet::AppendLoadedRow()
+int TDataSet::AppendLoadedRow()
 {
-    TRecord *record = NewRecord();
-    m_records.push_back(record);
-    return record->Values;
+    const TRow row = NewRecord();
+    m_records.push_back(row);
+    return int(row);
+}
+
+void TDataSet::SetLoadedValue(int row, int fieldIndex, const QVariant &value)
+{
+    m_columns[size_t(fieldIndex)].SetValue(row, value);
+}
+
+TValueColumn &TDataSet::LoadedColumn(int fieldIndex)
+{
+    return m_columns[size_t(fieldIndex)];
 }
 
 void TDataSet::EndLoad()
 {
+    for (TValueColumn &column : m_columns)
+        column.Squeeze();
+    m_records.shrink_to_fit();
+    m_order.shrink_to_fit();
+    InvalidateIndexes();
+    m_lookupPlans.clear();
     bool calculated = false;
     for (const auto &field : m_fields)
         calculated = calculated || field->FieldKind() == TFieldKind::Calculated;
+    m_state = TDataSetState::Browse; // lookups read the rows as the browsing data set
+    RefreshLookups();
     if (calculated && m_onCalcFields) {
-        for (TRecord *record : m_records)
-            Calculate(*record);
+        for (TRow row : m_records)
+            Calculate(row, false);
     }
-    m_state = TDataSetState::Browse;
     RebuildView();
     Notify([&] { Q_EMIT StateChanged(m_state); });
 }
@@ -535,41 +480,114 @@ void TDataSet::EmptyDataSet()
 
 // ---- calculated and lookup fields ----
 
-void TDataSet::Calculate(TRecord &record)
+bool TDataSet::HasLookupFields() const
 {
+    return std::any_of(m_fields.begin(), m_fields.end(),
+                       [](const auto &field) { return field->FieldKind() == TFieldKind::Lookup; });
+}
+
+void TDataSet::Calculate(TRow row, bool lookups)
+{
+    if (lookups)
+        StoreLookups(row);
     if (!m_onCalcFields)
         return;
-    TRecord *saved = m_calcRecord;
+    const TRow saved = m_calcRow;
     const TDataSetState savedState = m_state;
-    m_calcRecord = &record;
+    m_calcRow = row;
     m_state = TDataSetState::CalcFields;
     try {
         for (const auto &field : m_fields) {
             if (field->FieldKind() == TFieldKind::Calculated)
-                record.Values[field->Index()] = QVariant();
+                m_columns[size_t(field->Index())].SetNull(row);
         }
         m_onCalcFields(*this);
     } catch (...) {
-        m_calcRecord = saved;
+        m_calcRow = saved;
         m_state = savedState;
         throw;
     }
-    m_calcRecord = saved;
+    m_calcRow = saved;
     m_state = savedState;
 }
 
 void TDataSet::RefreshCalcFields()
 {
-    for (TRecord *record : m_records)
-        Calculate(*record);
+    m_lookupPlans.clear();
+    for (TRow row : m_records)
+        Calculate(row);
+    InvalidateIndexes();
     Notify([&] { Q_EMIT DataReset(); });
 }
 
-QString TDataSet::KeyText(const TRecord &record, const QList<int> &fields) const
+TDataSet::TLookupPlan &TDataSet::LookupPlan(const TField &field) const
+{
+    auto it = m_lookupPlans.find(field.Index());
+    if (it == m_lookupPlans.end()) {
+        TLookupPlan plan;
+        plan.Keys = FieldIndexes(field.KeyFields());
+        if (const TDataSet *target = field.LookupDataSet()) {
+            plan.Target = target;
+            plan.TargetKeys = target->FieldIndexes(field.LookupKeyFields());
+            plan.Result = target->FieldByName(field.LookupResultField())->Index();
+        }
+        it = m_lookupPlans.insert(field.Index(), plan);
+    }
+    return *it;
+}
+
+void TDataSet::StoreLookups(TRow row) const
+{
+    for (const auto &field : m_fields) {
+        if (field->FieldKind() != TFieldKind::Lookup)
+            continue;
+        const QVariant value =
+            LookupValue(*field, [&](int index) { return m_columns[size_t(index)].Value(row); });
+        m_columns[size_t(field->Index())].SetValue(row, value);
+    }
+}
+
+void TDataSet::RefreshLookups() const
+{
+    if (m_columns.size() != m_fields.size())
+        return;
+    for (const auto &field : m_fields) {
+        if (field->FieldKind() != TFieldKind::Lookup)
+            continue;
+        TLookupPlan &plan = LookupPlan(*field);
+        const quint64 generation = plan.Target ? plan.Target->m_generation : 0;
+        if (plan.Stored && plan.TargetGeneration == generation)
+            continue;
+        plan.Stored = true; // first: a lookup into this data set itself must not start over
+        plan.TargetGeneration = generation;
+        TValueColumn &column = m_columns[size_t(field->Index())];
+        if (plan.Keys.size() == 1) {
+            // one key: every distinct key value is looked up once
+            const TValueColumn &keys = m_columns[size_t(plan.Keys[0])];
+            QHash<QString, QVariant> found;
+            for (TRow row : m_records) {
+                const QVariant key = keys.Value(row);
+                const QString text = key.isValid() ? key.toString() : QStringLiteral("\x01null");
+                auto it = found.find(text);
+                if (it == found.end())
+                    it = found.insert(text, LookupValue(*field, [&](int) { return key; }));
+                column.SetValue(row, *it);
+            }
+        } else {
+            for (TRow row : m_records) {
+                column.SetValue(
+                    row, LookupValue(*field, [&](int index) { return m_columns[size_t(index)].Value(row); }));
+            }
+        }
+        plan.TargetGeneration = plan.Target ? plan.Target->m_generation : 0;
+    }
+}
+
+QString TDataSet::KeyText(TRow row, const QList<int> &fields) const
 {
     QString key;
     for (int index : fields) {
-        const QVariant &value = record.Values[index];
+        const QVariant value = m_columns[size_t(index)].Value(row);
         key += value.isValid() ? value.toString() : QStringLiteral("\x01null");
         key += QChar(0x1F);
     }
@@ -579,6 +597,63 @@ QString TDataSet::KeyText(const TRecord &record, const QList<int> &fields) const
 void TDataSet::InvalidateIndexes() const
 {
     m_indexes.clear();
+    ++m_generation;
+}
+
+const TDataSet::TIndex &TDataSet::IndexOf(const QList<int> &keys) const
+{
+    QString name;
+    for (int key : keys)
+        name += QString::number(key) + QLatin1Char(';');
+    auto it = m_indexes.find(name);
+    if (it != m_indexes.end())
+        return *it;
+    TIndex index;
+    index.Integer = keys.size() == 1 && m_fields[size_t(keys[0])]->DataType() == TFieldType::Integer;
+    if (index.Integer) {
+        const TValueColumn &column = m_columns[size_t(keys[0])];
+        index.ByInteger.reserve(qsizetype(m_records.size()));
+        for (TRow row : m_records) {
+            const TCell cell = column.Cell(row);
+            if (cell.Kind == TCell::TKind::Integer && !index.ByInteger.contains(cell.Integer))
+                index.ByInteger.insert(cell.Integer, row);
+        }
+    } else {
+        index.ByText.reserve(qsizetype(m_records.size()));
+        for (TRow row : m_records) {
+            const QString key = KeyText(row, keys);
+            if (!index.ByText.contains(key))
+                index.ByText.insert(key, row);
+        }
+    }
+    return *m_indexes.insert(name, std::move(index));
+}
+
+TDataSet::TRow TDataSet::FindRow(const QList<int> &keys, const QVariantList &values) const
+{
+    if (!Active() || m_columns.size() != m_fields.size())
+        return NoRow;
+    QVariantList wanted;
+    for (int i = 0; i < keys.size(); ++i) {
+        const QVariant value = i < values.size() ? values.at(i) : QVariant();
+        try {
+            wanted.append(m_fields[size_t(keys[i])]->Coerce(value));
+        } catch (const EConvertError &) {
+            return NoRow;
+        }
+    }
+    const TIndex &index = IndexOf(keys);
+    if (index.Integer) {
+        if (!wanted.at(0).isValid())
+            return NoRow;
+        return index.ByInteger.value(wanted.at(0).toLongLong(), NoRow);
+    }
+    QString key;
+    for (const QVariant &value : wanted) {
+        key += value.isValid() ? value.toString() : QStringLiteral("\x01null");
+        key += QChar(0x1F);
+    }
+    return index.ByText.value(key, NoRow);
 }
 
 QVariant TDataSet::Lookup(const QString &keyFields, const QVariantList &values,
@@ -588,57 +663,57 @@ QVariant TDataSet::Lookup(const QString &keyFields, const QVariantList &values,
         return {};
     const QList<int> keys = FieldIndexes(keyFields);
     const int result = FieldByName(resultField)->Index();
-    auto it = m_indexes.find(keyFields);
-    if (it == m_indexes.end()) {
-        QHash<QString, TRecord *> index;
-        index.reserve(qsizetype(m_records.size()));
-        for (TRecord *record : m_records) {
-            const QString key = KeyText(*record, keys);
-            if (!index.contains(key))
-                index.insert(key, record);
-        }
-        it = m_indexes.insert(keyFields, index);
-    }
-    QString wanted;
-    for (int i = 0; i < keys.size(); ++i) {
-        QVariant value = i < values.size() ? values.at(i) : QVariant();
-        try {
-            value = m_fields[size_t(keys[i])]->Coerce(value);
-        } catch (const EConvertError &) {
-            return {};
-        }
-        wanted += value.isValid() ? value.toString() : QStringLiteral("\x01null");
-        wanted += QChar(0x1F);
-    }
-    const TRecord *record = it->value(wanted);
-    if (!record)
+    const TRow row = FindRow(keys, values);
+    return row == NoRow ? QVariant() : StoredValue(row, result);
+}
+
+QVariant TDataSet::LookupValue(const TField &field, const std::function<QVariant(int)> &valueOf) const
+{
+    const TLookupPlan &plan = LookupPlan(field);
+    if (!plan.Target)
         return {};
-    const TField *shown = m_fields[size_t(result)].get();
-    if (shown->FieldKind() == TFieldKind::Lookup) // a lookup of a lookup, such as a method name
-        return LookupValue(*shown, [record](int index) { return record->Values[index]; });
-    return record->Values[result];
+    QVariantList keys;
+    for (int index : plan.Keys)
+        keys.append(valueOf(index));
+    const TRow row = plan.Target->FindRow(plan.TargetKeys, keys);
+    if (row == NoRow)
+        return {};
+    try {
+        // a date looked up into a text field shows as a date
+        return field.Coerce(plan.Target->StoredValue(row, plan.Result));
+    } catch (const EConvertError &) {
+        return {};
+    }
 }
 
 // ---- value access ----
 
-TDataSet::TRecord *TDataSet::CurrentRecord() const
+TDataSet::TRow TDataSet::CurrentRow() const
 {
     if (m_current < 0 || m_current >= int(m_view.size()))
-        return nullptr;
+        return NoRow;
     return m_view[size_t(m_current)];
+}
+
+QVariant TDataSet::StoredValue(TRow row, int fieldIndex) const
+{
+    if (m_fields[size_t(fieldIndex)]->FieldKind() == TFieldKind::Lookup)
+        RefreshLookups();
+    return m_columns[size_t(fieldIndex)].Value(row);
 }
 
 QVariant TDataSet::CurrentValue(int fieldIndex) const
 {
     const TField *field = m_fields.at(size_t(fieldIndex)).get();
-    if (field->FieldKind() == TFieldKind::Lookup)
-        return LookupValue(*field, [&](int index) { return CurrentValue(index); });
-    if (m_state == TDataSetState::CalcFields && m_calcRecord)
-        return m_calcRecord->Values[fieldIndex];
-    if (m_state == TDataSetState::Edit || m_state == TDataSetState::Insert)
+    if (m_state == TDataSetState::CalcFields && m_calcRow != NoRow)
+        return StoredValue(m_calcRow, fieldIndex);
+    if (m_state == TDataSetState::Edit || m_state == TDataSetState::Insert) {
+        if (field->FieldKind() == TFieldKind::Lookup) // follows the keys being edited
+            return LookupValue(*field, [&](int index) { return m_buffer.at(index); });
         return m_buffer.at(fieldIndex);
-    const TRecord *record = CurrentRecord();
-    return record ? record->Values[fieldIndex] : QVariant();
+    }
+    const TRow row = CurrentRow();
+    return row != NoRow ? StoredValue(row, fieldIndex) : QVariant();
 }
 
 void TDataSet::SetCurrentValue(int fieldIndex, const QVariant &value)
@@ -647,7 +722,7 @@ void TDataSet::SetCurrentValue(int fieldIndex, const QVariant &value)
     if (m_state == TDataSetState::CalcFields) {
         if (field->FieldKind() != TFieldKind::Calculated)
             throw EDatabaseError(QStringLiteral("字段 %1 不能在计算时修改").arg(field->FieldName()));
-        m_calcRecord->Values[fieldIndex] = value;
+        m_columns[size_t(fieldIndex)].SetValue(m_calcRow, value);
         return;
     }
     if (m_state != TDataSetState::Edit && m_state != TDataSetState::Insert)
@@ -665,28 +740,7 @@ QVariant TDataSet::RowValue(int row, int fieldIndex) const
         return {};
     if (row == m_current)
         return CurrentValue(fieldIndex);
-    const TField *field = m_fields.at(size_t(fieldIndex)).get();
-    if (field->FieldKind() == TFieldKind::Lookup) {
-        const TRecord *record = m_view[size_t(row)];
-        return LookupValue(*field, [&](int index) { return record->Values[index]; });
-    }
-    return m_view[size_t(row)]->Values[fieldIndex];
-}
-
-QVariant TDataSet::LookupValue(const TField &field, const std::function<QVariant(int)> &valueOf) const
-{
-    if (!field.LookupDataSet())
-        return {};
-    QVariantList keys;
-    for (int index : FieldIndexes(field.KeyFields()))
-        keys.append(valueOf(index));
-    const QVariant found =
-        field.LookupDataSet()->Lookup(field.LookupKeyFields(), keys, field.LookupResultField());
-    try {
-        return field.Coerce(found); // a date looked up into a text field shows as a date
-    } catch (const EConvertError &) {
-        return {};
-    }
+    return StoredValue(m_view[size_t(row)], fieldIndex);
 }
 
 QString TDataSet::RowDisplayText(int row, int fieldIndex) const
@@ -696,39 +750,17 @@ QString TDataSet::RowDisplayText(int row, int fieldIndex) const
 
 TCell TDataSet::Cell(int row, int fieldIndex) const
 {
-    TCell cell;
-    const QVariant value = RowValue(row, fieldIndex);
-    if (!value.isValid())
+    if (row < 0 || row >= int(m_view.size()))
+        return {};
+    if (row == m_current && (m_state == TDataSetState::Edit || m_state == TDataSetState::Insert)) {
+        TCell cell;
+        if (CurrentValue(fieldIndex).isValid())
+            cell.Kind = TCell::TKind::Other; // the edit buffer keeps QVariants
         return cell;
-    switch (m_fields.at(size_t(fieldIndex))->DataType()) {
-    case TFieldType::Integer:
-    case TFieldType::Boolean:
-        cell.Kind = TCell::TKind::Integer;
-        cell.Integer = value.toLongLong();
-        break;
-    case TFieldType::Float:
-    case TFieldType::Currency:
-        cell.Kind = TCell::TKind::Float;
-        cell.Float = value.toDouble();
-        break;
-    case TFieldType::DateTime:
-        cell.Kind = TCell::TKind::DateTime;
-        cell.Integer = value.toDateTime().toMSecsSinceEpoch();
-        break;
-    case TFieldType::String:
-    case TFieldType::Memo: {
-        // kept until the next call: the typed columns hand out views of their own storage
-        static thread_local QString text;
-        text = value.toString();
-        cell.Kind = TCell::TKind::Text;
-        cell.Text = text;
-        break;
     }
-    default:
-        cell.Kind = TCell::TKind::Other;
-        break;
-    }
-    return cell;
+    if (m_fields[size_t(fieldIndex)]->FieldKind() == TFieldKind::Lookup)
+        RefreshLookups();
+    return m_columns[size_t(fieldIndex)].Cell(m_view[size_t(row)]);
 }
 
 // ---- navigation ----
@@ -803,7 +835,7 @@ void TDataSet::Edit()
         Append();
         return;
     }
-    m_buffer = Copy(*CurrentRecord());
+    m_buffer = Copy(CurrentRow());
     SetState(TDataSetState::Edit);
 }
 
@@ -815,7 +847,7 @@ void TDataSet::Append()
     m_records.push_back(m_inserted);
     m_view.push_back(m_inserted);
     m_current = int(m_view.size()) - 1;
-    m_buffer = Copy(*m_inserted);
+    m_buffer = Copy(m_inserted);
     m_bof = m_eof = false;
     const int row = m_current;
     Notify([&] { Q_EMIT RowInserted(row); });
@@ -836,7 +868,7 @@ void TDataSet::Insert()
     const int row = std::max(m_current, 0);
     m_view.insert(m_view.begin() + row, m_inserted);
     m_current = row;
-    m_buffer = Copy(*m_inserted);
+    m_buffer = Copy(m_inserted);
     m_bof = m_eof = false;
     Notify([&] { Q_EMIT RowInserted(row); });
     SetState(TDataSetState::Insert);
@@ -848,11 +880,12 @@ void TDataSet::Post()
     CheckActive();
     if (m_state != TDataSetState::Edit && m_state != TDataSetState::Insert)
         return;
-    TRecord *record = CurrentRecord();
-    std::copy(m_buffer.cbegin(), m_buffer.cend(), record->Values);
-    Calculate(*record);
+    const TRow record = CurrentRow();
+    for (int i = 0; i < m_buffer.size(); ++i)
+        m_columns[size_t(i)].SetValue(record, m_buffer.at(i));
+    Calculate(record);
     m_buffer.clear();
-    m_inserted = nullptr;
+    m_inserted = NoRow;
     InvalidateIndexes();
     SetState(TDataSetState::Browse);
     const int row = m_current;
@@ -861,9 +894,9 @@ void TDataSet::Post()
 
 void TDataSet::Cancel()
 {
-    if (m_state == TDataSetState::Insert && m_inserted) {
-        TRecord *inserted = m_inserted;
-        m_inserted = nullptr;
+    if (m_state == TDataSetState::Insert && m_inserted != NoRow) {
+        const TRow inserted = m_inserted;
+        m_inserted = NoRow;
         m_buffer.clear();
         const auto viewIt = std::find(m_view.begin(), m_view.end(), inserted);
         const int row = int(viewIt - m_view.begin());
@@ -900,8 +933,8 @@ void TDataSet::Delete()
     }
     if (m_state == TDataSetState::Edit)
         Cancel();
-    TRecord *record = CurrentRecord();
-    if (!record)
+    const TRow record = CurrentRow();
+    if (record == NoRow)
         throw EDatabaseError(QStringLiteral("数据集为空, 不能删除"));
     const int row = m_current;
     m_view.erase(m_view.begin() + row);
@@ -934,10 +967,10 @@ bool TDataSet::Locate(const QString &keyFields, const QVariantList &values, TLoc
     const Qt::CaseSensitivity cs =
         options.testFlag(TLocateOption::CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     for (int row = 0; row < int(m_view.size()); ++row) {
-        const TRecord *record = m_view[size_t(row)];
+        const TRow record = m_view[size_t(row)];
         bool match = true;
         for (int i = 0; i < keys.size() && match; ++i) {
-            const QVariant &value = record->Values[keys[i]];
+            const QVariant value = StoredValue(record, keys[i]);
             const QVariant &target = wanted.at(i);
             if (!value.isValid() || !target.isValid()) {
                 match = value.isValid() == target.isValid();
@@ -947,7 +980,7 @@ bool TDataSet::Locate(const QString &keyFields, const QVariantList &values, TLoc
                 match = options.testFlag(TLocateOption::PartialKey) ? text.startsWith(targetText, cs)
                                                                     : text.compare(targetText, cs) == 0;
             } else {
-                match = CompareValues(value, target) == 0;
+                match = CompareStoredValues(value, target) == 0;
             }
         }
         if (match) {
@@ -988,25 +1021,25 @@ void TDataSet::SetFiltered(bool filtered)
         RebuildView();
 }
 
-bool TDataSet::Accepts(TRecord *record) const
+bool TDataSet::Accepts(TRow record) const
 {
     if (!m_filtered || (!m_filterExpr && !m_filterFunction))
         return true;
     auto *self = const_cast<TDataSet *>(this);
-    TRecord *saved = self->m_calcRecord;
+    const TRow saved = self->m_calcRow;
     const TDataSetState savedState = self->m_state;
-    self->m_calcRecord = record;
+    self->m_calcRow = record;
     self->m_state = TDataSetState::CalcFields;
     bool accepted = true;
     try {
         accepted = (!m_filterExpr || m_filterExpr->Evaluate(*this)) &&
                    (!m_filterFunction || m_filterFunction(*this));
     } catch (...) {
-        self->m_calcRecord = saved;
+        self->m_calcRow = saved;
         self->m_state = savedState;
         throw;
     }
-    self->m_calcRecord = saved;
+    self->m_calcRow = saved;
     self->m_state = savedState;
     return accepted;
 }
@@ -1038,58 +1071,39 @@ void TDataSet::SetSort(const QString &sortText)
 
 void TDataSet::ApplySort()
 {
+    const auto byLoadOrder = [this](TRow a, TRow b) { return m_order[a] < m_order[b]; };
     if (m_sortKeys.empty()) {
-        std::stable_sort(m_view.begin(), m_view.end(),
-                         [](const TRecord *a, const TRecord *b) { return a->Order < b->Order; });
+        if (!std::is_sorted(m_view.begin(), m_view.end(), byLoadOrder))
+            std::stable_sort(m_view.begin(), m_view.end(), byLoadOrder);
         return;
     }
-    // Texts compare by collation keys computed once per row and key field.
-    const size_t n = m_view.size();
-    std::vector<std::vector<QCollatorSortKey>> textKeys(m_sortKeys.size());
-    std::vector<std::vector<QVariant>> values(m_sortKeys.size());
-    for (size_t k = 0; k < m_sortKeys.size(); ++k) {
-        const TField *field = m_fields[size_t(m_sortKeys[k].FieldIndex)].get();
-        const bool text = field->DataType() == TFieldType::String || field->DataType() == TFieldType::Memo ||
-                          field->FieldKind() == TFieldKind::Lookup;
-        values[k].reserve(n);
-        for (size_t r = 0; r < n; ++r)
-            values[k].push_back(RowValue(int(r), m_sortKeys[k].FieldIndex));
-        if (text) {
-            textKeys[k].reserve(n);
-            for (size_t r = 0; r < n; ++r)
-                textKeys[k].push_back(ChineseCollator().sortKey(values[k][r].toString()));
-        }
-    }
-    std::vector<size_t> order(n);
-    for (size_t i = 0; i < n; ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        for (size_t k = 0; k < m_sortKeys.size(); ++k) {
-            const QVariant &x = values[k][a];
-            const QVariant &y = values[k][b];
-            int c;
-            if (!textKeys[k].empty() && x.isValid() && y.isValid())
-                c = textKeys[k][a].compare(textKeys[k][b]);
-            else
-                c = CompareValues(x, y);
+    // Rows compare by their columns: texts by ranks of the columns' dictionaries in the Chinese collation,
+    // computed once per distinct text.
+    if (std::any_of(m_sortKeys.begin(), m_sortKeys.end(), [this](const TSortKey &key) {
+            return m_fields[size_t(key.FieldIndex)]->FieldKind() == TFieldKind::Lookup;
+        }))
+        RefreshLookups();
+    for (const TSortKey &key : m_sortKeys)
+        m_columns[size_t(key.FieldIndex)].PrepareCompare();
+    const auto before = [this, &byLoadOrder](TRow a, TRow b) {
+        for (const TSortKey &key : m_sortKeys) {
+            const int c = m_columns[size_t(key.FieldIndex)].Compare(a, b);
             if (c != 0)
-                return m_sortKeys[k].Descending ? c > 0 : c < 0;
+                return key.Descending ? c > 0 : c < 0;
         }
-        return m_view[a]->Order < m_view[b]->Order;
-    });
-    std::vector<TRecord *> sorted;
-    sorted.reserve(n);
-    for (size_t i : order)
-        sorted.push_back(m_view[i]);
-    m_view = std::move(sorted);
+        return byLoadOrder(a, b);
+    };
+    // rows that arrive in the order asked for (the statement sorted them already) stay as they are
+    if (!std::is_sorted(m_view.begin(), m_view.end(), before))
+        std::sort(m_view.begin(), m_view.end(), before);
 }
 
 void TDataSet::RebuildView()
 {
-    TRecord *current = CurrentRecord();
+    const TRow current = CurrentRow();
     m_view.clear();
     m_view.reserve(m_records.size());
-    for (TRecord *record : m_records) {
+    for (TRow record : m_records) {
         if (Accepts(record))
             m_view.push_back(record);
     }

@@ -49,22 +49,7 @@ enum class TLocateOption
 Q_DECLARE_FLAGS(TLocateOptions, TLocateOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TLocateOptions)
 
-// The values of many rows in one allocation; large blocks are mapped with their pages made present in one
-// call rather than one page fault at a time.
-class TValueBlock
-{
-public:
-    explicit TValueBlock(size_t count);
-    TValueBlock(TValueBlock &&other) noexcept;
-    TValueBlock &operator=(TValueBlock &&) = delete;
-    ~TValueBlock();
-    QVariant *Data() const { return m_data; }
-
-private:
-    QVariant *m_data = nullptr;
-    size_t m_count = 0;
-    bool m_mapped = false;
-};
+class TValueColumn;
 
 class TDataSet : public QObject
 {
@@ -89,11 +74,15 @@ public:
     void Close();
     bool Active() const { return m_state != TDataSetState::Inactive; }
     TDataSetState State() const { return m_state; }
-    // Bulk loading: BeginLoad drops every row; AppendLoadedRow adds a row and returns its value slots, one
-    // per field in field order, for the caller to fill with stored values (Coerce'd); EndLoad calculates the
-    // calculated fields and opens the data set on the first row.
+    // Bulk loading: BeginLoad drops every row; AppendLoadedRow adds a row of nulls and returns its number,
+    // for the caller to fill with stored values; EndLoad calculates the calculated and lookup fields and
+    // opens the data set on the first row.
     void BeginLoad(qsizetype expectedRows = 0);
-    QVariant *AppendLoadedRow();
+    int AppendLoadedRow();
+    // Stores a value that the field has coerced.
+    void SetLoadedValue(int row, int fieldIndex, const QVariant &value);
+    // The column of a field, for the typed stores of a loading path.
+    TValueColumn &LoadedColumn(int fieldIndex);
     void EndLoad();
     // Deletes every row.
     void EmptyDataSet();
@@ -170,53 +159,75 @@ Q_SIGNALS:
     void StateChanged(TDataSetState state);
 
 private:
-    // A row: its values live in blocks shared by many rows, so loading a large table costs a few large
-    // allocations instead of one per row.
-    struct TRecord
-    {
-        QVariant *Values = nullptr; // FieldCount() slots
-        qint64 Order = 0;           // load order, restored by an empty sort
-    };
+    // A row is a number into the columns; deleted rows are reused by the next append.
+    using TRow = quint32;
+    static constexpr TRow NoRow = 0xFFFFFFFFu;
     struct TSortKey
     {
         int FieldIndex;
         bool Descending;
+    };
+    // How a lookup field finds its value: its key fields here and in the lookup data set, parsed once.
+    struct TLookupPlan
+    {
+        QList<int> Keys;
+        QList<int> TargetKeys;
+        int Result = -1;
+        bool Stored = false;          // the column holds every row's value
+        quint64 TargetGeneration = 0; // the lookup data set's generation the stored values were made from
+        const TDataSet *Target = nullptr;
+    };
+    // Rows of this data set by the values of some fields, for lookups.
+    struct TIndex
+    {
+        QHash<QString, TRow> ByText;
+        QHash<qint64, TRow> ByInteger; // a single integer key
+        bool Integer = false;
     };
     void CheckActive() const;
     void CheckFieldsClosed() const;
     void SetState(TDataSetState state);
     void RebuildView();
     void ApplySort();
-    bool Accepts(TRecord *record) const;
-    void Calculate(TRecord &record);
+    bool Accepts(TRow row) const;
+    // Stores the row's lookup fields (unless told not to) and runs the calculation handler on it.
+    void Calculate(TRow row, bool lookups = true);
     void InvalidateIndexes() const;
-    TRecord *CurrentRecord() const;
+    TRow CurrentRow() const;
+    // The stored value of a row, lookup fields brought up to date first.
+    QVariant StoredValue(TRow row, int fieldIndex) const;
     // The value a lookup field shows for the row whose values valueOf gives by field index.
     QVariant LookupValue(const TField &field, const std::function<QVariant(int)> &valueOf) const;
-    TRecord *NewRecord();
-    void FreeRecord(TRecord *record);
+    TLookupPlan &LookupPlan(const TField &field) const;
+    // Stores the lookup fields of every row again where their lookup data set changed since.
+    void RefreshLookups() const;
+    void StoreLookups(TRow row) const;
+    const TIndex &IndexOf(const QList<int> &keys) const;
+    TRow FindRow(const QList<int> &keys, const QVariantList &values) const;
+    TRow NewRecord();
+    void FreeRecord(TRow row);
     void ReleaseAllRecords();
-    QVariantList Copy(const TRecord &record) const;
+    void CreateColumns();
+    QVariantList Copy(TRow row) const;
     void MoveTo(int row);
     void Notify(const std::function<void()> &signal);
-    QString KeyText(const TRecord &record, const QList<int> &fields) const;
+    QString KeyText(TRow row, const QList<int> &fields) const;
     QList<int> FieldIndexes(const QString &names) const;
+    bool HasLookupFields() const;
 
     std::vector<std::unique_ptr<TField>> m_fields;
-    std::deque<TRecord> m_store; // stable addresses of every row ever made
-    std::vector<TValueBlock> m_valueBlocks;
-    qsizetype m_blockRows = 0;            // rows the last block holds
-    qsizetype m_blockUsed = 0;            // rows handed out of the last block
-    std::vector<TRecord *> m_freeRecords; // deleted rows, reused by the next append
-    std::vector<TRecord *> m_records;     // every live row, in load order
-    std::vector<TRecord *> m_view;        // visible rows in shown order
+    mutable std::vector<TValueColumn> m_columns; // one per field, in field order
+    std::vector<qint64> m_order;                 // load order of every row, restored by an empty sort
+    std::vector<TRow> m_freeRecords;             // deleted rows, reused by the next append
+    std::vector<TRow> m_records;                 // every live row, in load order
+    std::vector<TRow> m_view;                    // visible rows in shown order
     int m_current = -1;
     bool m_bof = true;
     bool m_eof = true;
     TDataSetState m_state = TDataSetState::Inactive;
-    QVariantList m_buffer;           // edit buffer in Edit and Insert
-    TRecord *m_calcRecord = nullptr; // the row being calculated
-    TRecord *m_inserted = nullptr;   // the provisional row of Append/Insert
+    QVariantList m_buffer;   // edit buffer in Edit and Insert
+    TRow m_calcRow = NoRow;  // the row being calculated
+    TRow m_inserted = NoRow; // the provisional row of Append/Insert
     qint64 m_nextOrder = 0;
     QString m_filterText;
     std::unique_ptr<TFilterExpr> m_filterExpr;
@@ -227,6 +238,9 @@ private:
     std::function<void(TDataSet &)> m_onCalcFields;
     int m_disableCount = 0;
     bool m_changedWhileDisabled = false;
+    // Counts changes of the rows' values; lookups into this data set compare it with what they saw.
+    mutable quint64 m_generation = 1;
     // Lookups into this data set keep an index per key-field list; any change drops them.
-    mutable QHash<QString, QHash<QString, TRecord *>> m_indexes;
+    mutable QHash<QString, TIndex> m_indexes;
+    mutable QHash<int, TLookupPlan> m_lookupPlans;
 };

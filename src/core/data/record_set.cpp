@@ -69,9 +69,10 @@ int TRecordSet::Query(const QString &sql, const TDBParameters &params)
         const int idColumn = columns.value(QStringLiteral("id"), -1);
         m_dataSet->BeginLoad();
         while (rows->Next()) {
-            QVariant *slots = m_dataSet->AppendLoadedRow();
+            const int row = m_dataSet->AppendLoadedRow();
             for (const auto &[field, column] : bindings)
-                slots[field->Index()] = ReadStoredValue(*rows, column, *field, idColumn);
+                LoadStoredValue(*rows, column, *field, idColumn, m_dataSet->LoadedColumn(field->Index()),
+                                row);
         }
         m_dataSet->EndLoad();
     } catch (const EUnreadableStoredValue &error) {

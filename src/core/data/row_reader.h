@@ -9,6 +9,25 @@
 
 class QSqlQuery;
 
+// A value of the current row as the engine holds it, without a QVariant; Unknown where the reader only
+// answers through Value.
+struct TRawValue
+{
+    enum class TKind
+    {
+        Unknown,
+        Null,
+        Integer,
+        Float,
+        Text // UTF-8 bytes, valid until the reader moves on
+    };
+    TKind Kind = TKind::Unknown;
+    qint64 Integer = 0;
+    double Float = 0;
+    const char *Bytes = nullptr;
+    int Size = 0;
+};
+
 class TRowReader
 {
 public:
@@ -23,6 +42,12 @@ public:
     virtual bool Next() = 0;
     // The value of a column in the current row; null is an invalid QVariant.
     virtual QVariant Value(int column) const = 0;
+    // The same value as the engine holds it, for the loading path of record sets.
+    virtual TRawValue Raw(int column) const
+    {
+        Q_UNUSED(column);
+        return {};
+    }
 };
 
 // Over a Qt query that has been executed (server engines).

@@ -132,6 +132,32 @@ public:
         }
     }
 
+    TRawValue Raw(int column) const override
+    {
+        TRawValue raw;
+        switch (sqlite3_column_type(m_statement, column)) {
+        case SQLITE_INTEGER:
+            raw.Kind = TRawValue::TKind::Integer;
+            raw.Integer = sqlite3_column_int64(m_statement, column);
+            break;
+        case SQLITE_FLOAT:
+            raw.Kind = TRawValue::TKind::Float;
+            raw.Float = sqlite3_column_double(m_statement, column);
+            break;
+        case SQLITE_TEXT:
+            raw.Kind = TRawValue::TKind::Text;
+            raw.Bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+            raw.Size = sqlite3_column_bytes(m_statement, column);
+            break;
+        case SQLITE_NULL:
+            raw.Kind = TRawValue::TKind::Null;
+            break;
+        default: // blobs come through Value
+            break;
+        }
+        return raw;
+    }
+
 private:
     sqlite3 *m_db;
     sqlite3_stmt *m_statement;

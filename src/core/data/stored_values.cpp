@@ -1,9 +1,14 @@
 #include "stored_values.h"
 
+#include "column_store.h"
 #include "database.h"
 #include "field.h"
 #include "row_reader.h"
+#include "sql_dialect.h"
 #include "support/errors.h"
+
+#include <QStringDecoder>
+#include <QVarLengthArray>
 
 #include <QSqlDatabase>
 #include <QSqlIndex>
@@ -90,6 +95,79 @@ QVariant ReadStoredValue(const TRowReader &rows, int column, const TField &field
         value.Reason = error.Message();
         throw EUnreadableStoredValue(value.Message());
     }
+}
+
+namespace {
+
+// UTF-8 bytes as UTF-16 in a buffer kept between calls; invalid bytes become U+FFFD as in QString::fromUtf8.
+QStringView DecodeUtf8(const char *bytes, int size)
+{
+    static thread_local QVarLengthArray<QChar, 256> buffer;
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    buffer.resize(decoder.requiredSpace(size));
+    QChar *end = decoder.appendToBuffer(buffer.data(), QByteArrayView(bytes, size));
+    return QStringView(buffer.data(), end - buffer.data());
+}
+
+// Stores the raw value when the field takes it as it is; false leaves the general path to decide.
+bool StoreRaw(const TRawValue &raw, const TField &field, TValueColumn &target, int row)
+{
+    using TKind = TRawValue::TKind;
+    if (raw.Kind == TKind::Null) {
+        target.SetNull(row);
+        return true;
+    }
+    switch (field.DataType()) {
+    case TFieldType::Integer:
+        if (raw.Kind != TKind::Integer || raw.Integer < std::numeric_limits<int>::min() ||
+            raw.Integer > std::numeric_limits<int>::max())
+            return false;
+        target.SetInteger(row, raw.Integer);
+        return true;
+    case TFieldType::Boolean:
+        if (raw.Kind != TKind::Integer)
+            return false;
+        target.SetInteger(row, raw.Integer != 0 ? 1 : 0);
+        return true;
+    case TFieldType::Float:
+    case TFieldType::Currency:
+        if (raw.Kind == TKind::Integer) {
+            target.SetFloat(row, double(raw.Integer));
+            return true;
+        }
+        if (raw.Kind != TKind::Float || !std::isfinite(raw.Float))
+            return false;
+        target.SetFloat(row, raw.Float);
+        return true;
+    case TFieldType::String:
+    case TFieldType::Memo:
+        if (raw.Kind != TKind::Text)
+            return false;
+        target.SetText(row, DecodeUtf8(raw.Bytes, raw.Size));
+        return true;
+    case TFieldType::DateTime: {
+        if (raw.Kind != TKind::Text)
+            return false;
+        const QDateTime moment = ParseSqliteDate(DecodeUtf8(raw.Bytes, raw.Size).trimmed());
+        if (!moment.isValid())
+            return false;
+        target.SetDateTime(row, TValueColumn::DateTimeToMSecs(moment));
+        return true;
+    }
+    case TFieldType::Blob:
+    case TFieldType::Variant:
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
+void LoadStoredValue(const TRowReader &rows, int column, const TField &field, int idColumn,
+                     TValueColumn &target, int row)
+{
+    if (!StoreRaw(rows.Raw(column), field, target, row))
+        target.SetValue(row, ReadStoredValue(rows, column, field, idColumn));
 }
 
 QList<TUnreadableValue> FindUnreadableValues(TDatabase &db)

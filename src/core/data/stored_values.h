@@ -12,6 +12,7 @@
 class TDatabase;
 class TField;
 class TRowReader;
+class TValueColumn;
 
 struct TUnreadableValue
 {
@@ -35,6 +36,10 @@ public:
 // The value of a column of the current row as field takes it. A value the field cannot take raises
 // EUnreadableStoredValue; idColumn is the result column that holds the row's key (-1 for none).
 QVariant ReadStoredValue(const TRowReader &rows, int column, const TField &field, int idColumn);
+// Stores what ReadStoredValue gives into row of target, the column of field; integers, floats, texts and
+// dates in the usual forms go straight from the engine's bytes into the column.
+void LoadStoredValue(const TRowReader &rows, int column, const TField &field, int idColumn,
+                     TValueColumn &target, int row);
 
 // Every value of every table that the program cannot read with its column's declared type, table by table
 // in name order. A table that cannot be read at all is one entry with its table name and the error as

@@ -1,10 +1,17 @@
 // The in-memory dataset engine: states and edit buffers, navigation, sort, filter, calculated and lookup
 // fields, locate, and the notifications the grid follows.
 #include "data/client_dataset.h"
+#include "data/text_collation.h"
 #include "support/errors.h"
 
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
+
+Q_DECLARE_METATYPE(TFieldType)
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -77,6 +84,10 @@ private Q_SLOTS:
     void textWidths();
     void sort_data();
     void sort();
+    void textOrder_data();
+    void textOrder();
+    void storedValuesKeepTheirType_data();
+    void storedValuesKeepTheirType();
     void filter_data();
     void filter();
     void lookupField();
@@ -403,6 +414,88 @@ void TestDataSet::sort()
     f.ds->SetSort(sortText);
     QCOMPARE(f.Ids(), ids);
     QCOMPARE(f.ds->Sort(), sortText);
+}
+
+// A title sort orders texts as the Chinese collation does, through ranks of distinct texts; texts of ASCII
+// letters and digits take a shorter way that must agree with it.
+void TestDataSet::textOrder_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("codes with case and digits") << QStringList{
+        u"b"_s, u"A1"_s, u"a"_s, u"AB"_s,        u"ab"_s,        u"Ab"_s, u"aB"_s, u"A"_s, u"10"_s,
+        u"9"_s, u"a1"_s, u"0"_s, u"ZC0000010"_s, u"zc0000009"_s, u"B"_s,  u""_s,   u"ab"_s};
+    QTest::newRow("Chinese with codes and signs") << QStringList{
+        u"电脑"_s, u"打印机"_s, u"ZC-01"_s, u"zc-01"_s,    u"0301计算机设备"_s, u"05办公"_s, u"阿"_s,
+        u"Ab"_s,   u"a"_s,      u"电脑"_s,  u"办公桌 1"_s, u"办公桌1"_s,        u"𠀋"_s};
+}
+
+void TestDataSet::textOrder()
+{
+    QFETCH(QStringList, texts);
+    TQzClientDataSet table;
+    table.AddFieldDef(TFieldType::String, u"Text"_s, 50, true);
+    table.CreateDataSet();
+    TDataSet *ds = table.DataSet();
+    for (const QString &text : texts) {
+        ds->Append();
+        ds->Field(0)->SetAsString(text);
+        ds->Post();
+    }
+    QStringList expected = texts;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const QString &a, const QString &b) { return CompareText(a, b) < 0; });
+    ds->SetSort(u"Text"_s);
+    QStringList sorted;
+    for (ds->First(); !ds->Eof(); ds->Next())
+        sorted.append(ds->Field(0)->AsString());
+    QCOMPARE(sorted, expected);
+}
+
+// Each column keeps its values by type; what comes back is what was stored, of the same type.
+void TestDataSet::storedValuesKeepTheirType_data()
+{
+    QTest::addColumn<TFieldType>("type");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("integer") << TFieldType::Integer << QVariant(-2147483647 - 1);
+    QTest::newRow("a wider integer than the field's") << TFieldType::Integer << QVariant(qlonglong(1) << 40);
+    QTest::newRow("boolean") << TFieldType::Boolean << QVariant(true);
+    QTest::newRow("amount") << TFieldType::Currency << QVariant(0.1 + 0.2);
+    QTest::newRow("date and time before 1970")
+        << TFieldType::DateTime << QVariant(CalendarDateTime(QDate(1900, 3, 1), QTime(23, 59, 59, 999)));
+    QTest::newRow("local time") << TFieldType::DateTime
+                                << QVariant(QDateTime(QDate(2024, 2, 29), QTime(8, 0)));
+    QTest::newRow("empty text") << TFieldType::String << QVariant(u""_s);
+    QTest::newRow("text beyond the basic plane") << TFieldType::Memo << QVariant(u"𠀋 办公楼"_s);
+    QTest::newRow("bytes") << TFieldType::Blob << QVariant(QByteArray("\0\1", 2));
+    QTest::newRow("null") << TFieldType::String << QVariant();
+}
+
+void TestDataSet::storedValuesKeepTheirType()
+{
+    QFETCH(TFieldType, type);
+    QFETCH(QVariant, value);
+    TDataSet ds;
+    ds.AddField(u"Value"_s, type);
+    ds.BeginLoad();
+    ds.AppendLoadedRow(); // a null row first
+    const int row = ds.AppendLoadedRow();
+    ds.SetLoadedValue(row, 0, value);
+    ds.EndLoad();
+    const QVariant stored = ds.RowValue(1, 0);
+    QCOMPARE(stored.isValid(), value.isValid());
+    QCOMPARE(stored.typeId(), value.typeId());
+    QCOMPARE(stored, value);
+    if (value.typeId() == QMetaType::QDateTime)
+        QCOMPARE(stored.toDateTime().timeSpec(), value.toDateTime().timeSpec());
+
+    // edited through the buffer and posted, the value is kept the same way
+    ds.SetRecNo(2);
+    ds.Edit();
+    ds.SetCurrentValue(0, value);
+    ds.Post();
+    ds.First();
+    QCOMPARE(ds.RowValue(1, 0), value);
+    QCOMPARE(ds.RowValue(1, 0).typeId(), value.typeId());
 }
 
 void TestDataSet::filter_data()

@@ -1,13 +1,17 @@
 // Stored values the program cannot read: the message that names where one is, the search of a whole
 // database for them, and SQLite's integrity check.
+#include "data/column_store.h"
 #include "data/database.h"
 #include "data/record_set.h"
+#include "data/row_reader.h"
 #include "data/stored_values.h"
 #include "scripted_interaction.h"
 #include "support/errors.h"
 #include "test_database.h"
 
 #include <QTest>
+
+Q_DECLARE_METATYPE(TFieldType)
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +23,8 @@ private Q_SLOTS:
     void listNamesTheBadValue();
     void wholeDatabase();
     void integrityCheck();
+    void loadingPathReadsAsTheField_data();
+    void loadingPathReadsAsTheField();
 };
 
 void TestStoredValues::listNamesTheBadValue_data()
@@ -122,6 +128,74 @@ void TestStoredValues::integrityCheck()
     QCOMPARE(IntegrityProblems(GlobalDatabase()),
              (QStringList{u"row 1 missing from index IX_assets_Code"_s,
                           u"row 2 missing from index IX_assets_Code"_s}));
+}
+
+// The loading path stores engine values straight into the columns; whatever it takes, it must take as the
+// field's conversion does, and what it does not take must still convert or fail the same way.
+void TestStoredValues::loadingPathReadsAsTheField_data()
+{
+    QTest::addColumn<TFieldType>("type");
+    QTest::addColumn<QString>("literal"); // as SQLite stores it
+    const auto row = [](const char *name, TFieldType type, const QString &literal) {
+        QTest::newRow(name) << type << literal;
+    };
+    row("integer", TFieldType::Integer, u"42"_s);
+    row("integer as text", TFieldType::Integer, u"' 12 '"_s);
+    row("integer as real, halves to even", TFieldType::Integer, u"2.5"_s);
+    row("integer beyond 32 bits", TFieldType::Integer, u"2147483648"_s);
+    row("integer from words", TFieldType::Integer, u"'2个'"_s);
+    row("amount from an integer", TFieldType::Currency, u"7"_s);
+    row("amount", TFieldType::Currency, u"1234.565"_s);
+    row("amount as text", TFieldType::Currency, u"'12.5'"_s);
+    row("float beyond range", TFieldType::Float, u"1e999"_s);
+    row("text", TFieldType::String, u"'办公楼 一层'"_s);
+    row("empty text", TFieldType::String, u"''"_s);
+    row("text beyond the basic plane", TFieldType::Memo, u"'𠀋 𠀋'"_s);
+    row("text from an integer", TFieldType::String, u"12"_s);
+    row("text from a real", TFieldType::String, u"1.5"_s);
+    row("invalid UTF-8", TFieldType::String, u"cast(x'41ff42' as text)"_s);
+    row("date", TFieldType::DateTime, u"'2024-02-29'"_s);
+    row("date and time", TFieldType::DateTime, u"'2024-02-29 13:04:05'"_s);
+    row("date with T", TFieldType::DateTime, u"'2024-02-29T13:04:05'"_s);
+    row("date with spaces", TFieldType::DateTime, u"' 2024-02-29 '"_s);
+    row("date without leading zeros", TFieldType::DateTime, u"'2024-2-9'"_s);
+    row("empty date", TFieldType::DateTime, u"''"_s);
+    row("date before 1970", TFieldType::DateTime, u"'1900-03-01 23:59:59'"_s);
+    row("date that does not exist", TFieldType::DateTime, u"'2023-02-29'"_s);
+    row("boolean", TFieldType::Boolean, u"2"_s);
+    row("boolean as text", TFieldType::Boolean, u"'true'"_s);
+    row("null", TFieldType::DateTime, u"null"_s);
+}
+
+void TestStoredValues::loadingPathReadsAsTheField()
+{
+    QFETCH(TFieldType, type);
+    QFETCH(QString, literal);
+    TTestDatabase fixture;
+    const TField field(u"Value"_s, type);
+    const std::unique_ptr<TRowReader> rows = GlobalDatabase().OpenQuery(u"select "_s + literal);
+    QVERIFY(rows->Next());
+    QVariant expected;
+    QString expectedError;
+    try {
+        expected = ReadStoredValue(*rows, 0, field, -1);
+    } catch (const EConvertError &error) {
+        expectedError = error.Message();
+    }
+    TValueColumn column(type);
+    column.AppendRow();
+    try {
+        LoadStoredValue(*rows, 0, field, -1, column, 0);
+        QVERIFY2(expectedError.isEmpty(), qPrintable(expectedError));
+    } catch (const EConvertError &error) {
+        QCOMPARE(error.Message(), expectedError);
+        return;
+    }
+    const QVariant stored = column.Value(0);
+    QCOMPARE(stored.typeId(), expected.typeId());
+    QCOMPARE(stored, expected);
+    if (stored.typeId() == QMetaType::QDateTime)
+        QCOMPARE(stored.toDateTime().timeSpec(), Qt::UTC);
 }
 
 QTEST_GUILESS_MAIN(TestStoredValues)
