@@ -25,31 +25,36 @@ bool NeedsQuotes(QStringView text)
 // UTF-16 to UTF-8 as QString::toUtf8 converts it: a surrogate without its pair becomes '?'.
 void AppendUtf8(std::string &out, QStringView text, bool doubleQuotes)
 {
+    // a unit gives at most three bytes (a pair four for two units, a doubled quote two for one)
+    const size_t start = out.size();
+    out.resize(start + size_t(text.size()) * 3);
+    char *q = out.data() + start;
     const char16_t *p = text.utf16();
     const char16_t *const end = p + text.size();
     while (p < end) {
         const char32_t u = *p++;
         if (u < 0x80) {
-            out += char(u);
+            *q++ = char(u);
             if (doubleQuotes && u == u'"')
-                out += '"';
+                *q++ = '"';
         } else if (u < 0x800) {
-            out += char(0xC0 | (u >> 6));
-            out += char(0x80 | (u & 0x3F));
+            *q++ = char(0xC0 | (u >> 6));
+            *q++ = char(0x80 | (u & 0x3F));
         } else if (u < 0xD800 || u > 0xDFFF) {
-            out += char(0xE0 | (u >> 12));
-            out += char(0x80 | ((u >> 6) & 0x3F));
-            out += char(0x80 | (u & 0x3F));
+            *q++ = char(0xE0 | (u >> 12));
+            *q++ = char(0x80 | ((u >> 6) & 0x3F));
+            *q++ = char(0x80 | (u & 0x3F));
         } else if (u <= 0xDBFF && p < end && *p >= 0xDC00 && *p <= 0xDFFF) {
             const char32_t code = 0x10000 + ((u - 0xD800) << 10) + (char32_t(*p++) - 0xDC00);
-            out += char(0xF0 | (code >> 18));
-            out += char(0x80 | ((code >> 12) & 0x3F));
-            out += char(0x80 | ((code >> 6) & 0x3F));
-            out += char(0x80 | (code & 0x3F));
+            *q++ = char(0xF0 | (code >> 18));
+            *q++ = char(0x80 | ((code >> 12) & 0x3F));
+            *q++ = char(0x80 | ((code >> 6) & 0x3F));
+            *q++ = char(0x80 | (code & 0x3F));
         } else {
-            out += '?';
+            *q++ = '?';
         }
     }
+    out.resize(size_t(q - out.data()));
 }
 
 void AppendInteger(std::string &out, qint64 value)
