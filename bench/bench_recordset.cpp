@@ -66,7 +66,9 @@ void RawSqliteLoop(benchmark::State &state, const char *measurement, const QStri
 
 void RawMainList(benchmark::State &state)
 {
-    RawSqliteLoop(state, "RawMainList", MainListEngineSql());
+    const QString sql = MainListEngineSql();
+    AddSummaryLine(QStringLiteral("the main window's list as SQLite receives it: ") + sql);
+    RawSqliteLoop(state, "RawMainList", sql);
 }
 
 void RawUnordered(benchmark::State &state)
