@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -129,17 +130,16 @@ int ReportMainListMemory()
     return 0;
 }
 
-// The seconds a program takes with its output thrown away; negative when it failed.
+// The CPU seconds a program takes with its output thrown away; negative when it failed.
 double ProcessSeconds(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    bool done = false;
-    const double seconds = Seconds([&] {
-        process.start(program, arguments);
-        done = process.waitForFinished(-1);
-    });
+    const double start = CpuSeconds(RUSAGE_CHILDREN);
+    process.start(program, arguments);
+    const bool done = process.waitForFinished(-1);
+    const double seconds = CpuSeconds(RUSAGE_CHILDREN) - start;
     return done && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 ? seconds : -1;
 }
 

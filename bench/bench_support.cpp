@@ -7,10 +7,10 @@
 #include "data/sql_dialect.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -54,7 +54,7 @@ double Median(const std::string &measurement)
 
 void PrintSummary()
 {
-    std::printf("\nTargets at %d assets (medians of wall-clock times):\n", BenchAssetCount());
+    std::printf("\nTargets at %d assets (medians of CPU times, user and system):\n", BenchAssetCount());
     for (const TRatioTarget &target : Targets()) {
         const double measured = Median(target.Measured);
         const double base = Median(target.Base);
@@ -88,11 +88,19 @@ QString MainListEngineSql()
     return GlobalDatabase().Dialect().Translate(assets.Where()->SqlText(GlobalDatabase()));
 }
 
+double CpuSeconds(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto seconds = [](const timeval &time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 double Seconds(const std::function<void()> &work)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = CpuSeconds(RUSAGE_SELF);
     work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return CpuSeconds(RUSAGE_SELF) - start;
 }
 
 void KeepTime(benchmark::State &state, const char *measurement, double seconds)

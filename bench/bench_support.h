@@ -13,7 +13,11 @@ void OpenMainList(TAssetsSet &assets);
 // The statement of that list as the connected engine receives it (the dialect's rewriting done).
 QString MainListEngineSql();
 
-// The wall-clock seconds work takes.
+// CPU seconds, user and system, of this process (RUSAGE_SELF) or of its children waited for
+// (RUSAGE_CHILDREN). The targets compare CPU times: on a shared machine they vary less than wall-clock
+// times, and every measured step runs on one core.
+double CpuSeconds(int who);
+// The CPU seconds work takes in this process.
 double Seconds(const std::function<void()> &work);
 // Reports seconds as this iteration's time (the benchmark uses manual time) and keeps it under the
 // measurement's name.
