@@ -8,7 +8,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES := cmake ninja-build g++ pkg-config \
 	qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-psql tdsodbc \
 	qt6-charts-dev libqt6opengl6-dev libgl-dev qt6-image-formats-plugins \
-	libsqlite3-dev libfreexl-dev libquazip1-qt6-dev libxlsxwriter-dev libbenchmark-dev \
+	libsqlite3-dev libfreexl-dev libquazip1-qt6-dev libxlsxwriter-dev libbenchmark-dev sqlite3 \
 	fonts-noto-cjk qt6-translations-l10n
 
 .PHONY: deps configure build run test bench sanitize clean
@@ -34,7 +34,7 @@ test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
 
 bench: build
-	$(BUILD)/bin/bench_recordset
+	cd $(BUILD) && bin/bench_recordset && bin/bench_depreciation
 
 # Every target built with AddressSanitizer and UndefinedBehaviorSanitizer into its own folder, then every
 # test run there; the first error stops its test with a stack. -O1 keeps the run fast, Debug keeps Q_ASSERT.

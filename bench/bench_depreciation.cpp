@@ -1,10 +1,10 @@
-// The monthly and yearly depreciation tables, against opening the same assets into an asset set.
+// The monthly and yearly depreciation tables, against opening the main window's list of the same assets.
 #include "asset_generator.h"
+#include "bench_support.h"
 
 #include "assets/asset_set.h"
 #include "depreciation/depreciation_tables.h"
 
-#include <benchmark/benchmark.h>
 #include <QCoreApplication>
 
 namespace {
@@ -14,11 +14,13 @@ void OpenDepreciatedAssets(benchmark::State &state)
 {
     for (auto _ : state) {
         TAssetsSet assets;
-        assets.Where()->DataSet()->Edit();
-        assets.Where()->ReducedFld()->SetAsBoolean(false);
-        assets.Where()->IsDeprFld()->SetAsBoolean(true);
-        assets.Where()->DataSet()->Post();
-        assets.OpenWhere();
+        KeepTime(state, "OpenDepreciated", Seconds([&] {
+                     assets.Where()->DataSet()->Edit();
+                     assets.Where()->ReducedFld()->SetAsBoolean(false);
+                     assets.Where()->IsDeprFld()->SetAsBoolean(true);
+                     assets.Where()->DataSet()->Post();
+                     assets.OpenWhere();
+                 }));
         state.counters["rows"] = assets.DataSet()->RecordCount();
     }
 }
@@ -27,7 +29,7 @@ void MonthlyTable(benchmark::State &state)
 {
     TDepreciation table;
     for (auto _ : state)
-        table.Calculate(2015, 6, QString(), QString());
+        KeepTime(state, "MonthlyTable", Seconds([&] { table.Calculate(2015, 6, QString(), QString()); }));
     state.counters["rows"] = table.DataSet()->RecordCount();
     state.counters["peak_MiB"] = ProcStatusMiB("VmHWM:");
 }
@@ -36,19 +38,24 @@ void YearlyTable(benchmark::State &state)
 {
     TDepreciationByYear table;
     for (auto _ : state)
-        table.Calculate(2015, QString(), QString());
+        KeepTime(state, "YearlyTable", Seconds([&] { table.Calculate(2015, QString(), QString()); }));
     state.counters["rows"] = table.DataSet()->RecordCount();
     state.counters["peak_MiB"] = ProcStatusMiB("VmHWM:");
 }
 
 } // namespace
 
-BENCHMARK(OpenDepreciatedAssets)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(MonthlyTable)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(YearlyTable)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(MainListOpen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(OpenDepreciatedAssets)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(MonthlyTable)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(YearlyTable)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    AddRatioTarget("MonthlyTable", "MainListOpen", 1);
+    AddRatioTarget("YearlyTable", "MainListOpen", 1.5);
+    AddRatioTarget("MonthlyTable", "OpenDepreciated", 0);
+    AddRatioTarget("YearlyTable", "OpenDepreciated", 0);
     return RunBenchmarksOnGeneratedAssets(argc, argv);
 }

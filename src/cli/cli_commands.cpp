@@ -5,6 +5,7 @@
 #include "data/schema.h"
 #include "data/stored_values.h"
 #include "depreciation/depreciation_tables.h"
+#include "exchange/csv_line.h"
 #include "settings/custom_labels.h"
 #include "support/app_paths.h"
 #include "support/errors.h"
@@ -128,57 +129,41 @@ bool ConnectDatabase(const QString &file)
     return true;
 }
 
-QString CsvCell(const QString &text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
+// The line being written, its buffer kept for the next.
+TCsvLine CsvLine;
 
-// A value as the command-line tool writes it: amounts with two decimals and no grouping, dates alone.
-QString CsvValue(const TField &field)
+void WriteCsvLine()
 {
-    if (field.IsNull())
-        return {};
-    switch (field.DataType()) {
-    case TFieldType::Currency:
-        return FormatMoney(field.AsFloat(), false);
-    case TFieldType::DateTime:
-        return field.AsDateTime().toString(QStringLiteral("yyyy-MM-dd"));
-    default:
-        return field.AsString();
-    }
+    CsvLine.End();
+    std::fwrite(CsvLine.Bytes().data(), 1, CsvLine.Bytes().size(), Out);
 }
 
 // One CSV line of the texts, each quoted where it needs to be.
 void WriteCsvRow(const QStringList &texts)
 {
-    QStringList cells;
+    CsvLine.Clear();
     for (const QString &text : texts)
-        cells.append(CsvCell(text));
-    Write(cells.join(QLatin1Char(',')) + QStringLiteral("\r\n"));
+        CsvLine.AddText(text);
+    WriteCsvLine();
 }
 
 // Writes the shown fields of every row.
 void WriteCsv(TDataSet &ds)
 {
-    QList<TField *> shown;
+    QList<int> shown;
     QStringList header;
     for (int i = 0; i < ds.FieldCount(); ++i) {
         if (ds.Field(i)->Visible()) {
-            shown.append(ds.Field(i));
+            shown.append(i);
             header.append(ds.Field(i)->DisplayLabel());
         }
     }
     WriteCsvRow(header);
-    for (ds.First(); !ds.Eof(); ds.Next()) {
-        QStringList values;
-        for (const TField *field : shown)
-            values.append(CsvValue(*field));
-        WriteCsvRow(values);
+    for (int row = 0; row < ds.RecordCount(); ++row) {
+        CsvLine.Clear();
+        for (const int field : shown)
+            CsvLine.AddValue(ds, row, field);
+        WriteCsvLine();
     }
 }
 

@@ -21,17 +21,36 @@ QString NumberText(double value)
     return QString::number(value, 'g', 15);
 }
 
-QString GroupThousands(std::int64_t cents, bool grouping)
+// The amount of cents with two decimals, "-1,234.50" with the thousands grouped or "-1234.50" without, added
+// to out. Every shown amount comes through here, so its digits are written without format strings.
+void AppendCents(std::string &out, std::int64_t cents, bool grouping)
 {
     const bool negative = cents < 0;
-    const std::uint64_t magnitude = negative ? std::uint64_t(-(cents + 1)) + 1 : std::uint64_t(cents);
-    QString whole = QString::number(magnitude / 100);
-    if (grouping) {
-        for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
-            whole.insert(i, QLatin1Char(','));
-    }
-    const QString fraction = QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
-    return (negative ? QStringLiteral("-") : QString()) + whole + QLatin1Char('.') + fraction;
+    std::uint64_t magnitude = negative ? std::uint64_t(-(cents + 1)) + 1 : std::uint64_t(cents);
+    char text[32]; // the sign, 17 whole digits with 5 commas, the point and two decimals at most
+    char *const end = text + sizeof text;
+    char *p = end;
+    const unsigned fraction = unsigned(magnitude % 100);
+    magnitude /= 100;
+    *--p = char('0' + fraction % 10);
+    *--p = char('0' + fraction / 10);
+    *--p = '.';
+    int digits = 0;
+    do {
+        if (grouping && digits > 0 && digits % 3 == 0)
+            *--p = ',';
+        *--p = char('0' + magnitude % 10);
+        magnitude /= 10;
+        ++digits;
+    } while (magnitude != 0);
+    if (negative)
+        *--p = '-';
+    out.append(p, end);
+}
+
+QString LatinText(const std::string &text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
 } // namespace
@@ -85,7 +104,9 @@ TMoney TMoney::RoundedToCents() const
 
 QString TMoney::Format(bool grouping) const
 {
-    return GroupThousands(DivRoundHalfEven(m_raw, 100), grouping);
+    std::string text;
+    AppendCents(text, DivRoundHalfEven(m_raw, 100), grouping);
+    return LatinText(text);
 }
 
 TMoney TMoney::operator+(TMoney other) const
@@ -118,10 +139,12 @@ double RoundTo(double value, int decimals)
     return double(RoundHalfEven(value / unit)) * unit;
 }
 
-QString FormatMoney(double value, bool grouping)
+void AppendMoneyText(std::string &out, double value, bool grouping)
 {
-    if (TMoney::Holds(value))
-        return TMoney::FromDouble(value).Format(grouping);
+    if (TMoney::Holds(value)) {
+        AppendCents(out, DivRoundHalfEven(TMoney::FromDouble(value).Raw(), 100), grouping);
+        return;
+    }
     // Too large for the count: the number as it is, which at this size has no cents to round.
     QString text = QString::number(value, 'f', 2);
     if (grouping && std::isfinite(value)) {
@@ -129,7 +152,14 @@ QString FormatMoney(double value, bool grouping)
         for (qsizetype i = text.indexOf(QLatin1Char('.')) - 3; i > sign; i -= 3)
             text.insert(i, QLatin1Char(','));
     }
-    return text;
+    out += text.toStdString();
+}
+
+QString FormatMoney(double value, bool grouping)
+{
+    std::string text;
+    AppendMoneyText(text, value, grouping);
+    return LatinText(text);
 }
 
 double CheckedAmount(double value, const QString &what)

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <QString>
+#include <string>
 
 class TMoney
 {
@@ -59,6 +60,8 @@ double RoundTo(double value, int decimals);
 // A stored amount as shown: TMoney::Format of its value. An amount the count cannot hold (written by some
 // other program) is shown as the plain decimal number it is, never as a wrapped-around one.
 QString FormatMoney(double value, bool grouping = true);
+// FormatMoney's text (ASCII, so UTF-8 too) added to the end of out, for writers of many amounts.
+void AppendMoneyText(std::string &out, double value, bool grouping);
 // An amount given as input (a box, an option, a cell of an imported sheet): raises EConvertError naming
 // what (a caption, or the text as given) when it is not finite or its size exceeds TMoney::MaxAmount.
 double CheckedAmount(double value, const QString &what);

@@ -155,7 +155,11 @@ void RegisterSqliteFunctions(QSqlDatabase &db)
     const QVariant handle = db.driver()->handle();
     if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0)
         throw EDatabaseError(QStringLiteral("不是SQLite连接"));
-    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.data());
+    RegisterSqliteFunctions(*static_cast<sqlite3 *const *>(handle.data()));
+}
+
+void RegisterSqliteFunctions(sqlite3 *connection)
+{
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     int rc = sqlite3_create_function(connection, "DateDiff", 3, flags, nullptr, DateDiffFunction, nullptr,
                                      nullptr);
