@@ -245,6 +245,11 @@ void TAssetsSet::OpenWhere()
     Query(m_where->SqlText(GlobalDatabase()));
 }
 
+void TAssetsSet::OpenWhereInSteps()
+{
+    QueryInSteps(m_where->SqlText(GlobalDatabase()));
+}
+
 void TAssetsSet::Save()
 {
     TDataSet *ds = DataSet();

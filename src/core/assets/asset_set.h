@@ -106,6 +106,8 @@ public:
     // filter 0: in service, 1: reduced, anything else: all assets.
     void OpenList(int reducedFilter);
     void OpenWhere();
+    // The same for the main window's list: the first rows at once, the rest read in steps behind them.
+    void OpenWhereInSteps();
     // Inserts (Id 0 or null) or updates the current row, which is in edit or append state. On error the
     // edit or append is cancelled and the error passed on; an update of an asset deleted meanwhile raises
     // ERowGone.

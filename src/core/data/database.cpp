@@ -239,6 +239,7 @@ void TDatabase::SetConnected(bool connected)
             Open();
         return;
     }
+    FinishOpenReads();
     QSqlDatabase db = Connection();
     if (db.isValid())
         db.close();
@@ -302,13 +303,37 @@ QSqlQuery TDatabase::Run(const TPrepared &prepared, const QString &sql, bool for
     return query;
 }
 
+void TDatabase::AddOpenRead(const QObject *reader, std::function<void()> finish)
+{
+    m_openReads.insert(reader, std::move(finish));
+}
+
+void TDatabase::RemoveOpenRead(const QObject *reader)
+{
+    m_openReads.remove(reader);
+}
+
+void TDatabase::FinishOpenReads()
+{
+    // finishing a read removes it
+    while (!m_openReads.isEmpty()) {
+        const auto it = m_openReads.begin();
+        const std::function<void()> finish = it.value();
+        const QObject *reader = it.key();
+        finish();
+        m_openReads.remove(reader);
+    }
+}
+
 void TDatabase::Execute(const QString &sql, const TDBParameters &params, const TxDBParameters &blobParams)
 {
+    FinishOpenReads();
     Run(Prepare(sql, params, blobParams), sql, false);
 }
 
 int TDatabase::ExecSQL(const QString &sql, const TDBParameters &params, const TxDBParameters &blobParams)
 {
+    FinishOpenReads();
     return Run(Prepare(sql, params, blobParams), sql, false).numRowsAffected();
 }
 
@@ -366,6 +391,7 @@ QString TDatabase::DateLiteral(const QDate &date) const
 
 void TDatabase::BeginTrans()
 {
+    FinishOpenReads();
     if (!Connected())
         Open();
     QSqlDatabase db = Connection();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <QDate>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -65,6 +66,13 @@ public:
     QString DateLiteral(const QDate &date) const;
     QString DateLiteral(const QDateTime &date) const { return DateLiteral(date.date()); }
 
+    // Results still being read in steps (a long list shown while it arrives). Before a statement changes the
+    // database, or the connection closes, they are read to their end, so no statement changes rows under an
+    // open read and no row is read twice.
+    void AddOpenRead(const QObject *reader, std::function<void()> finish);
+    void RemoveOpenRead(const QObject *reader);
+    void FinishOpenReads();
+
     void BeginTrans();
     void CommitTrans();
     void RollbackTrans();
@@ -97,6 +105,7 @@ private:
     QString m_connectionString;
     std::unique_ptr<TSqlDialect> m_dialect;
     bool m_inTransaction = false;
+    QHash<const QObject *, std::function<void()>> m_openReads;
 };
 
 // Rolls back a transaction unless Commit was called.

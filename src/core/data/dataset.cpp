@@ -340,6 +340,53 @@ void TDataSet::EnableControls()
     }
 }
 
+int TDataSet::RecordCount() const
+{
+    if (m_pendingRows)
+        const_cast<TDataSet *>(this)->LoadAll();
+    return int(m_view.size());
+}
+
+bool TDataSet::IsEmpty() const
+{
+    if (m_view.empty() && m_pendingRows)
+        const_cast<TDataSet *>(this)->LoadAll();
+    return m_view.empty();
+}
+
+void TDataSet::SetPendingRows(std::function<bool(qsizetype)> more)
+{
+    m_pendingRows = std::move(more);
+    if (m_pendingRows && ((m_filtered && (m_filterExpr || m_filterFunction)) || !m_sortKeys.empty()))
+        LoadAll();
+}
+
+void TDataSet::LoadMore(qsizetype n)
+{
+    if (!m_pendingRows)
+        return;
+    const size_t firstRecord = m_records.size();
+    // while rows are read, nothing reading this data set asks for them again
+    std::function<bool(qsizetype)> pending = std::exchange(m_pendingRows, nullptr);
+    const bool more = pending(n);
+    if (more)
+        m_pendingRows = std::move(pending);
+    const int first = int(m_view.size());
+    for (size_t i = firstRecord; i < m_records.size(); ++i) {
+        Calculate(m_records[i]);
+        m_view.push_back(m_records[i]);
+    }
+    InvalidateIndexes();
+    const int last = int(m_view.size()) - 1;
+    if (first == 0 && last >= 0 && m_current < 0)
+        m_current = 0;
+    m_eof = m_eof && m_view.empty();
+    if (last >= first)
+        Notify([&] { Q_EMIT RowsLoaded(first, last); });
+    if (!more)
+        Notify([&] { Q_EMIT LoadFinished(); });
+}
+
 void TDataSet::Open()
 {
     if (Active())
@@ -355,6 +402,7 @@ void TDataSet::Open()
 
 void TDataSet::Close()
 {
+    m_pendingRows = nullptr;
     if (!Active()) {
         ReleaseAllRecords(); // rows of an interrupted load
         return;
@@ -424,6 +472,7 @@ QVariantList TDataSet::Copy(TRow row) const
 
 void TDataSet::BeginLoad(qsizetype expectedRows)
 {
+    m_pendingRows = nullptr;
     if (Active())
         Close();
     ReleaseAllRecords();
@@ -472,6 +521,7 @@ void TDataSet::EndLoad()
 void TDataSet::EmptyDataSet()
 {
     CheckActive();
+    m_pendingRows = nullptr;
     if (m_state == TDataSetState::Edit || m_state == TDataSetState::Insert)
         Cancel();
     ReleaseAllRecords();
@@ -513,6 +563,7 @@ void TDataSet::Calculate(TRow row, bool lookups)
 
 void TDataSet::RefreshCalcFields()
 {
+    LoadAll();
     m_lookupPlans.clear();
     for (TRow row : m_records)
         Calculate(row);
@@ -602,10 +653,7 @@ void TDataSet::InvalidateIndexes() const
 
 const TDataSet::TIndex &TDataSet::IndexOf(const QList<int> &keys) const
 {
-    QString name;
-    for (int key : keys)
-        name += QString::number(key) + QLatin1Char(';');
-    auto it = m_indexes.find(name);
+    auto it = m_indexes.find(keys);
     if (it != m_indexes.end())
         return *it;
     TIndex index;
@@ -626,11 +674,13 @@ const TDataSet::TIndex &TDataSet::IndexOf(const QList<int> &keys) const
                 index.ByText.insert(key, row);
         }
     }
-    return *m_indexes.insert(name, std::move(index));
+    return *m_indexes.insert(keys, std::move(index));
 }
 
 TDataSet::TRow TDataSet::FindRow(const QList<int> &keys, const QVariantList &values) const
 {
+    if (m_pendingRows)
+        const_cast<TDataSet *>(this)->LoadAll();
     if (!Active() || m_columns.size() != m_fields.size())
         return NoRow;
     QVariantList wanted;
@@ -779,6 +829,8 @@ void TDataSet::MoveTo(int row)
 
 void TDataSet::SetRecNo(int recNo)
 {
+    if (recNo > int(m_view.size()))
+        LoadAll();
     MoveTo(recNo - 1);
     m_bof = m_current <= 0;
     m_eof = m_view.empty();
@@ -793,6 +845,7 @@ void TDataSet::First()
 
 void TDataSet::Last()
 {
+    LoadAll();
     MoveTo(int(m_view.size()) - 1);
     m_eof = true;
     m_bof = m_view.empty();
@@ -801,6 +854,8 @@ void TDataSet::Last()
 void TDataSet::Next()
 {
     CheckActive();
+    if (m_current + 1 >= int(m_view.size()))
+        LoadAll();
     if (m_current + 1 < int(m_view.size())) {
         MoveTo(m_current + 1);
         m_bof = false;
@@ -829,6 +884,7 @@ void TDataSet::Prior()
 void TDataSet::Edit()
 {
     CheckActive();
+    LoadAll();
     if (m_state == TDataSetState::Edit || m_state == TDataSetState::Insert)
         return;
     if (m_view.empty()) {
@@ -842,6 +898,7 @@ void TDataSet::Edit()
 void TDataSet::Append()
 {
     CheckActive();
+    LoadAll();
     CheckBrowseMode();
     m_inserted = NewRecord();
     m_records.push_back(m_inserted);
@@ -858,6 +915,7 @@ void TDataSet::Append()
 void TDataSet::Insert()
 {
     CheckActive();
+    LoadAll();
     CheckBrowseMode();
     if (m_view.empty()) {
         Append();
@@ -927,6 +985,7 @@ void TDataSet::CheckBrowseMode()
 void TDataSet::Delete()
 {
     CheckActive();
+    LoadAll();
     if (m_state == TDataSetState::Insert) {
         Cancel();
         return;
@@ -953,6 +1012,7 @@ void TDataSet::Delete()
 bool TDataSet::Locate(const QString &keyFields, const QVariantList &values, TLocateOptions options)
 {
     CheckActive();
+    LoadAll();
     CheckBrowseMode();
     const QList<int> keys = FieldIndexes(keyFields);
     QVariantList wanted;
@@ -1100,6 +1160,7 @@ void TDataSet::ApplySort()
 
 void TDataSet::RebuildView()
 {
+    LoadAll();
     const TRow current = CurrentRow();
     m_view.clear();
     m_view.reserve(m_records.size());

@@ -87,9 +87,22 @@ public:
     // Deletes every row.
     void EmptyDataSet();
 
+    // Rows still to come from a result read in steps: more(n) appends up to n rows (every row when n < 0)
+    // as a bulk load does and returns false once the result has no more. Until then the rows loaded so
+    // far are shown; whatever needs every row (the count, the last row, edits, locate, filter, sort) reads
+    // the rest first. With a filter or a sort in effect the rest is read at once.
+    void SetPendingRows(std::function<bool(qsizetype)> more);
+    bool Loading() const { return bool(m_pendingRows); }
+    // Reads up to n more rows (the rest when n < 0) and shows them.
+    void LoadMore(qsizetype n);
+    void LoadAll() { LoadMore(-1); }
+
     // Navigation over the visible rows (filter and sort applied). RecNo is 1-based, 0 when empty.
-    int RecordCount() const { return int(m_view.size()); }
-    bool IsEmpty() const { return m_view.empty(); }
+    // Reads any rows still to come first.
+    int RecordCount() const;
+    bool IsEmpty() const;
+    // The visible rows loaded so far, without reading more: what views show while a result is read.
+    int LoadedRecordCount() const { return int(m_view.size()); }
     int RecNo() const { return m_current + 1; }
     void SetRecNo(int recNo);
     bool Bof() const { return m_bof; }
@@ -157,6 +170,10 @@ Q_SIGNALS:
     void RowRemoved(int row);
     void CurrentChanged(int row);
     void StateChanged(TDataSetState state);
+    // Rows first..last were appended to the visible rows by a result read in steps.
+    void RowsLoaded(int first, int last);
+    // The last rows of a result read in steps arrived; the count and totals are known now.
+    void LoadFinished();
 
 private:
     // A row is a number into the columns; deleted rows are reused by the next append.
@@ -236,11 +253,12 @@ private:
     QString m_sortText;
     std::vector<TSortKey> m_sortKeys;
     std::function<void(TDataSet &)> m_onCalcFields;
+    std::function<bool(qsizetype)> m_pendingRows;
     int m_disableCount = 0;
     bool m_changedWhileDisabled = false;
     // Counts changes of the rows' values; lookups into this data set compare it with what they saw.
     mutable quint64 m_generation = 1;
     // Lookups into this data set keep an index per key-field list; any change drops them.
-    mutable QHash<QString, TIndex> m_indexes;
+    mutable QHash<QList<int>, TIndex> m_indexes;
     mutable QHash<int, TLookupPlan> m_lookupPlans;
 };

@@ -29,6 +29,8 @@ void TDataSetModel::Connect()
                   << connect(ds, &TDataSet::RowInserted, this, &TDataSetModel::OnRowInserted)
                   << connect(ds, &TDataSet::RowRemoved, this, &TDataSetModel::OnRowRemoved)
                   << connect(ds, &TDataSet::RowChanged, this, &TDataSetModel::OnRowChanged)
+                  << connect(ds, &TDataSet::RowsLoaded, this, &TDataSetModel::OnRowsLoaded)
+                  << connect(ds, &TDataSet::LoadFinished, this, &TDataSetModel::LoadFinished)
                   << connect(ds, &TDataSet::CurrentChanged, this, &TDataSetModel::CurrentRowChanged)
                   << connect(ds, &QObject::destroyed, this, [this] {
                          m_connections.clear();
@@ -43,14 +45,14 @@ void TDataSetModel::Reset()
     const QScopedValueRollback announcing(m_announcing, true);
     beginResetModel();
     const bool open = m_dataSet && m_dataSet->Active();
-    m_rows = open ? m_dataSet->RecordCount() : 0;
+    m_rows = open ? m_dataSet->LoadedRecordCount() : 0;
     m_columns = m_dataSet ? m_dataSet->FieldCount() : 0;
     endResetModel();
 }
 
 void TDataSetModel::OnRowInserted(int row)
 {
-    if (!m_dataSet || m_dataSet->RecordCount() != m_rows + 1 || row < 0 || row > m_rows) {
+    if (!m_dataSet || m_dataSet->LoadedRecordCount() != m_rows + 1 || row < 0 || row > m_rows) {
         Reset(); // out of step with the data set: start over rather than guess
         return;
     }
@@ -65,7 +67,7 @@ void TDataSetModel::OnRowInserted(int row)
 
 void TDataSetModel::OnRowRemoved(int row)
 {
-    if (!m_dataSet || m_dataSet->RecordCount() != m_rows - 1 || row < 0 || row >= m_rows) {
+    if (!m_dataSet || m_dataSet->LoadedRecordCount() != m_rows - 1 || row < 0 || row >= m_rows) {
         Reset();
         return;
     }
@@ -75,6 +77,18 @@ void TDataSetModel::OnRowRemoved(int row)
     m_removedRow = -1;
     --m_rows;
     endRemoveRows();
+}
+
+void TDataSetModel::OnRowsLoaded(int first, int last)
+{
+    if (!m_dataSet || first != m_rows || m_dataSet->LoadedRecordCount() != last + 1) {
+        Reset();
+        return;
+    }
+    const QScopedValueRollback announcing(m_announcing, true);
+    beginInsertRows(QModelIndex(), first, last);
+    m_rows = last + 1;
+    endInsertRows();
 }
 
 void TDataSetModel::OnRowChanged(int row)
@@ -108,7 +122,8 @@ int TDataSetModel::CurrentRow() const
 
 void TDataSetModel::SetCurrentRow(int row)
 {
-    if (m_announcing || !m_dataSet || !m_dataSet->Active() || row < 0 || row >= m_dataSet->RecordCount())
+    if (m_announcing || !m_dataSet || !m_dataSet->Active() || row < 0 ||
+        row >= m_dataSet->LoadedRecordCount())
         return;
     if (row != CurrentRow())
         m_dataSet->SetRecNo(row + 1);

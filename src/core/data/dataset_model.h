@@ -39,6 +39,8 @@ Q_SIGNALS:
     void CurrentRowChanged(int row);
     // Another data set was attached (or none).
     void DataSetChanged();
+    // The last rows of a list read in steps arrived.
+    void LoadFinished();
 
 private:
     void Connect();
@@ -46,6 +48,7 @@ private:
     void OnRowInserted(int row);
     void OnRowRemoved(int row);
     void OnRowChanged(int row);
+    void OnRowsLoaded(int first, int last);
 
     QPointer<TDataSet> m_dataSet;
     QList<QMetaObject::Connection> m_connections;

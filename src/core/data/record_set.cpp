@@ -6,6 +6,7 @@
 #include "support/messages.h"
 
 #include <QHash>
+#include <QTimer>
 
 namespace {
 
@@ -15,7 +16,10 @@ const QString ClosedDataSetError = QStringLiteral("不能对已关闭的数据�
 
 TRecordSet::TRecordSet(QObject *parent) : QObject(parent), m_dataSet(new TDataSet(this)) {}
 
-TRecordSet::~TRecordSet() = default;
+TRecordSet::~TRecordSet()
+{
+    GlobalDatabase().RemoveOpenRead(this);
+}
 
 TField *TRecordSet::AddField(TFieldType type, const QString &name, int size, bool visible,
                              const QString &label)
@@ -35,28 +39,50 @@ TField *TRecordSet::AddField(std::unique_ptr<TField> field)
     return m_dataSet->AddField(std::move(field));
 }
 
+// A result being read into the data set: the reader and where each of its columns goes.
+struct TRecordSet::TLoad
+{
+    std::unique_ptr<TRowReader> Rows;
+    std::vector<std::pair<TField *, int>> Bindings;
+    int IdColumn = -1;
+};
+
 int TRecordSet::Query(const QString &sql, const TDBParameters &params)
 {
+    return Open(sql, params, -1);
+}
+
+int TRecordSet::QueryInSteps(const QString &sql, const TDBParameters &params, int firstRows)
+{
+    return Open(sql, params, firstRows);
+}
+
+int TRecordSet::Open(const QString &sql, const TDBParameters &params, int firstRows)
+{
     m_dataSet->Close();
+    m_load.reset();
+    GlobalDatabase().RemoveOpenRead(this);
     m_sqlText = sql;
     m_params = params;
-    try {
-        const std::unique_ptr<TRowReader> rows = GlobalDatabase().OpenQuery(sql, params);
+    bool more = false;
+    Guarded([&] {
+        auto load = std::make_unique<TLoad>();
+        load->Rows = GlobalDatabase().OpenQuery(sql, params);
+        TRowReader &rows = *load->Rows;
         if (!m_declared) {
             // A record set without declared fields reaches every column of its result.
             m_dataSet->RemoveAllFields();
-            for (int i = 0; i < rows->ColumnCount(); ++i) {
-                QString name = rows->ColumnName(i);
+            for (int i = 0; i < rows.ColumnCount(); ++i) {
+                QString name = rows.ColumnName(i);
                 if (name.isEmpty() || m_dataSet->FindField(name))
                     name = QStringLiteral("Column%1").arg(i);
-                m_dataSet->AddField(name, rows->ColumnType(i), 255);
+                m_dataSet->AddField(name, rows.ColumnType(i), 255);
             }
         }
         // Declared data fields bind to the result columns of the same name.
         QHash<QString, int> columns;
-        for (int i = 0; i < rows->ColumnCount(); ++i)
-            columns.insert(rows->ColumnName(i).toLower(), i);
-        std::vector<std::pair<TField *, int>> bindings;
+        for (int i = 0; i < rows.ColumnCount(); ++i)
+            columns.insert(rows.ColumnName(i).toLower(), i);
         for (int i = 0; i < m_dataSet->FieldCount(); ++i) {
             TField *field = m_dataSet->Field(i);
             if (field->FieldKind() != TFieldKind::Data)
@@ -64,34 +90,91 @@ int TRecordSet::Query(const QString &sql, const TDBParameters &params)
             const int column = m_declared ? columns.value(field->FieldName().toLower(), -1) : i;
             if (column < 0)
                 throw EDatabaseError(QStringLiteral("找不到字段 '%1'").arg(field->FieldName()));
-            bindings.emplace_back(field, column);
+            load->Bindings.emplace_back(field, column);
         }
-        const int idColumn = columns.value(QStringLiteral("id"), -1);
+        load->IdColumn = columns.value(QStringLiteral("id"), -1);
         m_dataSet->BeginLoad();
-        while (rows->Next()) {
-            const int row = m_dataSet->AppendLoadedRow();
-            for (const auto &[field, column] : bindings)
-                LoadStoredValue(*rows, column, *field, idColumn, m_dataSet->LoadedColumn(field->Index()),
-                                row);
-        }
+        more = ReadRows(*load, firstRows);
         m_dataSet->EndLoad();
+        if (more)
+            m_load = std::move(load);
+    });
+    if (more) {
+        m_dataSet->SetPendingRows([this](qsizetype n) { return ReadMore(n); });
+        if (m_dataSet->Loading()) {
+            GlobalDatabase().AddOpenRead(this, [this] { m_dataSet->LoadAll(); });
+            QTimer::singleShot(0, this, &TRecordSet::ReadStep);
+        }
+    }
+    return m_dataSet->LoadedRecordCount();
+}
+
+bool TRecordSet::ReadRows(TLoad &load, qsizetype maxRows)
+{
+    for (qsizetype read = 0; maxRows < 0 || read < maxRows; ++read) {
+        if (!load.Rows->Next())
+            return false;
+        const int row = m_dataSet->AppendLoadedRow();
+        for (const auto &[field, column] : load.Bindings)
+            LoadStoredValue(*load.Rows, column, *field, load.IdColumn,
+                            m_dataSet->LoadedColumn(field->Index()), row);
+    }
+    return true;
+}
+
+bool TRecordSet::ReadMore(qsizetype maxRows)
+{
+    bool more = false;
+    Guarded([&] { more = m_load && ReadRows(*m_load, maxRows); });
+    if (!more) {
+        m_load.reset();
+        GlobalDatabase().RemoveOpenRead(this);
+    }
+    return more;
+}
+
+void TRecordSet::ReadStep()
+{
+    if (!m_dataSet->Loading())
+        return;
+    // a few thousand rows at a time keep the window answering between them
+    constexpr qsizetype RowsPerStep = 4000;
+    try {
+        m_dataSet->LoadMore(RowsPerStep);
+    } catch (const Exception &) {
+        return; // shown, and the data set closed
+    }
+    if (m_dataSet->Loading())
+        QTimer::singleShot(0, this, &TRecordSet::ReadStep);
+}
+
+void TRecordSet::Guarded(const std::function<void()> &read)
+{
+    try {
+        read();
     } catch (const EUnreadableStoredValue &error) {
         // The statement is right; one stored value is not, and the message says where it is.
-        m_dataSet->Close();
+        Abandon();
         ShowInfo(QStringLiteral("数据库中有不能读取的数据:\r\n") + error.Message());
         throw EDatabaseError(ClosedDataSetError);
     } catch (const Exception &error) {
-        m_dataSet->Close();
+        Abandon();
         QString message = error.Message();
         // Statement errors carry the SQL after the driver's message; show the message part here.
-        const QString suffix = QStringLiteral("\r\n") + sql;
+        const QString suffix = QStringLiteral("\r\n") + m_sqlText;
         if (message.endsWith(suffix))
             message.chop(suffix.size());
-        ShowInfo(QStringLiteral("SQL语句错误,原文如下:\r\n") + sql + QStringLiteral("\r\n\r\n错误提示:\r\n") +
-                 message);
+        ShowInfo(QStringLiteral("SQL语句错误,原文如下:\r\n") + m_sqlText +
+                 QStringLiteral("\r\n\r\n错误提示:\r\n") + message);
         throw EDatabaseError(ClosedDataSetError);
     }
-    return m_dataSet->RecordCount();
+}
+
+void TRecordSet::Abandon()
+{
+    m_dataSet->Close();
+    m_load.reset();
+    GlobalDatabase().RemoveOpenRead(this);
 }
 
 QString TRecordSet::JoinValues(TField *field, const QString &separator, const QString &result) const

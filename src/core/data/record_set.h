@@ -7,6 +7,9 @@
 
 #include <QObject>
 
+#include <functional>
+#include <memory>
+
 class TRecordSet : public QObject
 {
     Q_OBJECT
@@ -21,6 +24,10 @@ public:
     // Opens the data set with the statement and returns its record count. A failing statement shows
     // "SQL语句错误,原文如下:…" and then raises the closed-data-set error.
     int Query(const QString &sql, const TDBParameters &params = {});
+    // The same for a long list: reads the first rows now and returns their count; the others follow in
+    // steps from the event loop while the data set shows what has arrived (TDataSet::Loading), and are read
+    // at once when anything needs them all or a statement is about to change the database.
+    int QueryInSteps(const QString &sql, const TDBParameters &params = {}, int firstRows = 500);
     // Declares a field; size -1 keeps the type's default width.
     TField *AddField(TFieldType type, const QString &name, int size = -1, bool visible = true,
                      const QString &label = QString());
@@ -40,7 +47,19 @@ public:
     void Clear();
 
 private:
+    struct TLoad;
+    int Open(const QString &sql, const TDBParameters &params, int firstRows);
+    // Reads up to maxRows rows of the result (all when negative) into the data set; false at its end.
+    bool ReadRows(TLoad &load, qsizetype maxRows);
+    bool ReadMore(qsizetype maxRows);
+    void ReadStep();
+    // Runs a part of reading; a failure closes the data set, shows what failed and raises the
+    // closed-data-set error.
+    void Guarded(const std::function<void()> &read);
+    void Abandon();
+
     TDataSet *m_dataSet;
+    std::unique_ptr<TLoad> m_load;
     QString m_sqlText;
     TDBParameters m_params;
     bool m_declared = false; // fields declared in code; otherwise made from each result

@@ -6,7 +6,8 @@
 
 QString FooterSumText(const TDataSet *dataSet, const QString &fieldName)
 {
-    if (!dataSet || !dataSet->Active())
+    // a list still arriving has no total yet
+    if (!dataSet || !dataSet->Active() || dataSet->Loading())
         return QString();
     const TField *field = dataSet->FindField(fieldName);
     if (!field || !field->IsNumeric())

@@ -111,6 +111,7 @@ void TqzDBGrid::AttachModel()
                         << connect(source, &QAbstractItemModel::rowsInserted, this, &TqzDBGrid::RefreshFooter)
                         << connect(source, &QAbstractItemModel::rowsRemoved, this, &TqzDBGrid::RefreshFooter)
                         << connect(source, &QAbstractItemModel::dataChanged, this, &TqzDBGrid::RefreshFooter)
+                        << connect(source, &TDataSetModel::LoadFinished, this, &TqzDBGrid::RefreshFooter)
                         << connect(source, &TDataSetModel::CurrentRowChanged, this,
                                    &TqzDBGrid::FollowCurrentRow)
                         << connect(source, &TDataSetModel::DataSetChanged, this,

@@ -133,11 +133,17 @@ void TmainFrm::BuildGrid()
     for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(list, signal, this, &TmainFrm::ShowRowCount);
     connect(list, &QAbstractItemModel::modelReset, this, &TmainFrm::ShowRowCount);
+    connect(grid->DataSource(), &TDataSetModel::LoadFinished, this, &TmainFrm::ShowRowCount);
     ShowRowCount();
 }
 
 void TmainFrm::ShowRowCount()
 {
+    // the count is known once the whole list has arrived
+    if (m_assets.DataSet()->Loading()) {
+        m_statusPanels[2]->setText(QStringLiteral("正在读取..."));
+        return;
+    }
     m_statusPanels[2]->setText(QStringLiteral("共 %1 条").arg(ui->DBGrid1->model()->rowCount()));
 }
 
@@ -447,7 +453,7 @@ void TmainFrm::RefreshList()
         filter.NodeText = node->text(0);
     }
     ApplyListFilter(*m_assets.Where(), filter);
-    m_assets.OpenWhere();
+    m_assets.OpenWhereInSteps();
 }
 
 void TmainFrm::CompanyInfoClick()
@@ -467,7 +473,7 @@ void TmainFrm::FinderClick()
     TFinderFrm frm(this);
     frm.SetWhere(m_assets.Where());
     if (Interaction().ExecDialog(&frm) == QDialog::Accepted)
-        m_assets.OpenWhere();
+        m_assets.OpenWhereInSteps();
 }
 
 void TmainFrm::closeEvent(QCloseEvent *event)

@@ -1,0 +1,132 @@
+// A long list read in steps: the first rows at once, the rest from the event loop, and every row read
+// before anything needs them all or a statement changes the database.
+#include "data/dataset_model.h"
+#include "data/record_set.h"
+#include "exchange/grid_footer.h"
+#include "scripted_interaction.h"
+#include "support/errors.h"
+#include "test_database.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int AssetCount = 1300;
+constexpr int FirstRows = 500;
+
+const QString ListSql = u"select Id, Code, OriginValue from assets order by Id"_s;
+
+// A record set of the list's three fields.
+struct TList
+{
+    TRecordSet set;
+    TDataSet *ds = set.DataSet();
+    TList()
+    {
+        set.AddField(TFieldType::Integer, u"Id"_s);
+        set.AddField(TFieldType::String, u"Code"_s, 50);
+        set.AddField(TFieldType::Currency, u"OriginValue"_s);
+    }
+};
+
+bool FillAssets(const TTestDatabase &fixture)
+{
+    return fixture.Exec(
+        u"with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+        "insert into assets(Id, Code, OriginValue) select i, printf('ZC%04d', i), 1.25 from n"_s.arg(
+            AssetCount));
+}
+
+} // namespace
+
+class TestRecordSet : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void firstRowsThenTheRest_data();
+    void firstRowsThenTheRest();
+    void badValueInALaterStep();
+};
+
+void TestRecordSet::firstRowsThenTheRest_data()
+{
+    QTest::addColumn<std::function<void(TDataSet &)>>("needAll");
+    QTest::newRow("the event loop") << std::function<void(TDataSet &)>(
+        [](TDataSet &ds) { QTRY_VERIFY(!ds.Loading()); });
+    QTest::newRow("the count") << std::function<void(TDataSet &)>(
+        [](TDataSet &ds) { QCOMPARE(ds.RecordCount(), AssetCount); });
+    QTest::newRow("walking to the end") << std::function<void(TDataSet &)>([](TDataSet &ds) {
+        int rows = 0;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            ++rows;
+        QCOMPARE(rows, AssetCount);
+    });
+    QTest::newRow("locating a late row") << std::function<void(TDataSet &)>([](TDataSet &ds) {
+        QVERIFY(ds.Locate(u"Code"_s, {u"ZC1299"_s}));
+        QCOMPARE(ds.RecNo(), 1299);
+    });
+    QTest::newRow("a sort") << std::function<void(TDataSet &)>([](TDataSet &ds) {
+        ds.SetSort(u"Id DESC"_s);
+        QCOMPARE(ds.RowValue(0, 0).toInt(), AssetCount);
+    });
+    QTest::newRow("a statement that changes the database") << std::function<void(TDataSet &)>(
+        [](TDataSet &) { GlobalDatabase().ExecSQL(u"update assets set Code='changed' where Id=1300"_s); });
+}
+
+void TestRecordSet::firstRowsThenTheRest()
+{
+    QFETCH(std::function<void(TDataSet &)>, needAll);
+    TScriptedScope scripted;
+    TTestDatabase fixture;
+    QVERIFY(FillAssets(fixture));
+    TList list;
+    TDataSetModel model;
+    model.SetDataSet(list.ds);
+    QSignalSpy finished(list.ds, &TDataSet::LoadFinished);
+
+    QCOMPARE(list.set.QueryInSteps(ListSql, {}, FirstRows), FirstRows);
+    QVERIFY(list.ds->Loading());
+    QCOMPARE(model.rowCount(), FirstRows);
+    QCOMPARE(FooterSumText(list.ds, u"OriginValue"_s), QString()); // no total before every row is in
+    QCOMPARE(list.ds->RecNo(), 1);
+
+    needAll(*list.ds);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(!list.ds->Loading());
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(list.ds->LoadedRecordCount(), AssetCount);
+    QCOMPARE(model.rowCount(), AssetCount);
+    QCOMPARE(FooterSumText(list.ds, u"OriginValue"_s), u"1,625.00"_s);
+    // every row once, the last as it was read before any change
+    list.ds->SetSort(QString());
+    QCOMPARE(list.ds->RowValue(AssetCount - 1, 0).toInt(), AssetCount);
+    QCOMPARE(list.ds->RowValue(AssetCount - 1, 1).toString(), u"ZC1300"_s);
+    QVERIFY(scripted->Messages.isEmpty());
+}
+
+void TestRecordSet::badValueInALaterStep()
+{
+    TScriptedScope scripted;
+    TTestDatabase fixture;
+    QVERIFY(FillAssets(fixture));
+    QVERIFY(fixture.Exec(u"update assets set OriginValue='一千' where Id=1200"_s));
+    TList list;
+    QCOMPARE(list.set.QueryInSteps(ListSql, {}, FirstRows), FirstRows);
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, list.ds->RecordCount());
+    QVERIFY(!list.ds->Active());
+    QCOMPARE(
+        scripted->MessageTexts(),
+        QStringList{u"\r\n数据库中有不能读取的数据:\r\n表 assets 中 Id 为 1200 的记录, 字段 OriginValue: "
+                    "\"一千\" 不是有效的数字.\t"_s});
+    // a write after the failed read goes ahead
+    GlobalDatabase().ExecSQL(u"update assets set OriginValue=1 where Id=1200"_s);
+}
+
+QTEST_GUILESS_MAIN(TestRecordSet)
+#include "test_record_set.moc"
