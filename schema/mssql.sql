@@ -46,6 +46,8 @@ CREATE TABLE assets (
     Date2 datetime,
     Date3 datetime
 );
+-- 主窗口的资产列表按类别、名称、规格型号排序读出, 服务器按此索引的顺序给出行
+CREATE INDEX IX_assets_List ON assets (Kind, Name, PartNo);
 
 -- 折旧方法
 CREATE TABLE method (
