@@ -159,15 +159,23 @@ void TCustomAssetsSet::CalcDepreciation(int year, int month)
     m_totalDepreciation = TMoney();
     if (DataSet()->IsEmpty())
         return;
-    TDepreciationInput asset;
-    asset.MethodId = MethodIdFld()->AsInteger();
-    asset.OriginValue = OriginValueFld()->AsFloat();
-    asset.EndValue = EndValueFld()->AsFloat();
-    asset.UseYears = UseYearsFld()->AsInteger();
-    asset.AccountDate = AccountDateFld()->IsNull() ? QDate() : AccountDateFld()->AsDateTime().date();
-    const TDepreciationResult result = ::CalcDepreciation(asset, year, month);
+    const TDepreciationResult result =
+        ::CalcDepreciation(DepreciationInput(DataSet()->RecNo() - 1), year, month);
     m_monthDepreciation = result.Month;
     m_totalDepreciation = result.Total;
+}
+
+TDepreciationInput TCustomAssetsSet::DepreciationInput(int row) const
+{
+    const TDataSet *ds = DataSet();
+    const QDateTime accountDate = ds->RowValue(row, AccountDateFld()->Index()).toDateTime();
+    TDepreciationInput asset;
+    asset.MethodId = ds->RowValue(row, MethodIdFld()->Index()).toInt();
+    asset.OriginValue = ds->RowValue(row, OriginValueFld()->Index()).toDouble();
+    asset.EndValue = ds->RowValue(row, EndValueFld()->Index()).toDouble();
+    asset.UseYears = ds->RowValue(row, UseYearsFld()->Index()).toInt();
+    asset.AccountDate = accountDate.isValid() ? accountDate.date() : QDate();
+    return asset;
 }
 
 TMoney TCustomAssetsSet::NetValue() const

@@ -6,6 +6,7 @@
 #include "asset_where.h"
 #include "data/money.h"
 #include "data/record_set.h"
+#include "depreciation/depreciation_calc.h"
 #include "method_set.h"
 
 #include <array>
@@ -70,6 +71,8 @@ public:
 
     // Depreciation of the current row for a calendar month, kept in MonthDepreciation and TotalDepreciation.
     void CalcDepreciation(int year, int month);
+    // What the depreciation of visible row `row` is computed from, read without moving the cursor.
+    TDepreciationInput DepreciationInput(int row) const;
     TMoney MonthDepreciation() const { return m_monthDepreciation; }
     TMoney TotalDepreciation() const { return m_totalDepreciation; }
     // OriginValue x 10000 less the accumulated depreciation, rounded.

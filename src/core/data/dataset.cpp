@@ -497,6 +497,52 @@ TValueColumn &TDataSet::LoadedColumn(int fieldIndex)
     return m_columns[size_t(fieldIndex)];
 }
 
+void TDataSet::CopyLoadedValue(int row, int fieldIndex, const TDataSet &from, int fromRow, int fromField)
+{
+    TValueColumn &column = m_columns[size_t(fieldIndex)];
+    const TField &field = *m_fields[size_t(fieldIndex)];
+    const TCell cell = from.Cell(fromRow, fromField);
+    const TFieldType type = field.DataType();
+    const bool number = type == TFieldType::Float || type == TFieldType::Currency;
+    // values that need no conversion go column to column
+    switch (cell.Kind) {
+    case TCell::TKind::Null:
+        column.SetNull(row);
+        return;
+    case TCell::TKind::Integer:
+        if (number && from.Field(fromField)->DataType() == TFieldType::Integer) {
+            column.SetFloat(row, double(cell.Integer));
+            return;
+        }
+        if (type == TFieldType::Integer && from.Field(fromField)->DataType() == TFieldType::Integer) {
+            column.SetInteger(row, cell.Integer);
+            return;
+        }
+        break;
+    case TCell::TKind::Float:
+        if (number) {
+            column.SetFloat(row, cell.Float);
+            return;
+        }
+        break;
+    case TCell::TKind::DateTime:
+        if (type == TFieldType::DateTime) {
+            column.SetDateTime(row, cell.Integer);
+            return;
+        }
+        break;
+    case TCell::TKind::Text:
+        if (type == TFieldType::String || type == TFieldType::Memo) {
+            column.SetText(row, cell.Text);
+            return;
+        }
+        break;
+    case TCell::TKind::Other:
+        break;
+    }
+    column.SetValue(row, field.Coerce(from.RowValue(fromRow, fromField)));
+}
+
 void TDataSet::EndLoad()
 {
     for (TValueColumn &column : m_columns)

@@ -83,6 +83,8 @@ public:
     void SetLoadedValue(int row, int fieldIndex, const QVariant &value);
     // The column of a field, for the typed stores of a loading path.
     TValueColumn &LoadedColumn(int fieldIndex);
+    // Stores the value of visible row fromRow of another data set's field as this field takes it.
+    void CopyLoadedValue(int row, int fieldIndex, const TDataSet &from, int fromRow, int fromField);
     void EndLoad();
     // Deletes every row.
     void EmptyDataSet();

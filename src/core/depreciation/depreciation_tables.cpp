@@ -1,7 +1,10 @@
 #include "depreciation_tables.h"
 
 #include "assets/asset_set.h"
+#include "data/column_store.h"
 #include "support/errors.h"
+
+#include <iterator>
 
 namespace {
 
@@ -52,50 +55,50 @@ void OpenDepreciated(TAssetsSet &assets, const QString &kind, const QString &dep
     assets.OpenWhere();
 }
 
-// The thirteen descriptive columns every table row starts with.
-void CopyAsset(const TAssetsSet &assets, TDataSet &row)
+// The thirteen descriptive columns every table row starts with, in table order.
+const TField *AssetSource(const TAssetsSet &assets, int column)
 {
-    row.Field(0)->SetValue(assets.IdFld()->Value());
-    row.Field(1)->SetValue(assets.CodeFld()->Value());
-    row.Field(2)->SetValue(assets.NameFld()->Value());
-    row.Field(3)->SetValue(assets.PartNoFld()->Value());
-    row.Field(4)->SetValue(assets.KindFld()->Value());
-    row.Field(5)->SetValue(assets.UseDeptFld()->Value());
-    row.Field(6)->SetValue(assets.AccountDateFld()->Value());
-    row.Field(7)->SetValue(assets.OriginValueFld()->Value());
-    row.Field(8)->SetValue(assets.EndValueFld()->Value());
-    row.Field(9)->SetValue(assets.EndValueRateFld()->Value());
-    row.Field(10)->SetValue(assets.UseYearsFld()->Value());
-    row.Field(11)->SetValue(assets.AddKindFld()->Value());
-    row.Field(12)->SetValue(assets.MethodNameFld()->Value());
+    const TField *const sources[] = {assets.IdFld(),           assets.CodeFld(),        assets.NameFld(),
+                                     assets.PartNoFld(),       assets.KindFld(),        assets.UseDeptFld(),
+                                     assets.AccountDateFld(),  assets.OriginValueFld(), assets.EndValueFld(),
+                                     assets.EndValueRateFld(), assets.UseYearsFld(),    assets.AddKindFld(),
+                                     assets.MethodNameFld()};
+    return sources[column];
 }
 
-// Refills a table with one row per depreciated asset; fill sets the amounts of the current asset's row.
+// Refills a table with one row per depreciated asset; fill stores the amounts of an asset's row from what
+// its depreciation is computed from. The rows are loaded in bulk, read by position from the asset list.
 void Fill(TDataSet &table, const QString &kind, const QString &dept,
-          const std::function<void(TAssetsSet &, TDataSet &)> &fill)
+          const std::function<void(const TDepreciationInput &, TDataSet &, int)> &fill)
 {
     table.DisableControls();
     try {
-        table.EmptyDataSet();
-        TAssetsSet assets;
-        OpenDepreciated(assets, kind, dept);
-        TDataSet *rows = assets.DataSet();
-        for (rows->First(); !rows->Eof(); rows->Next()) {
-            table.Append();
-            CopyAsset(assets, table);
-            try {
-                fill(assets, table);
-            } catch (const EConvertError &error) {
-                // a stored amount or life the computation cannot take: say which asset holds it
-                throw EConvertError(
-                    QStringLiteral("资产 %1 (Id %2) 的折旧无法计算: %3")
-                        .arg(assets.CodeFld()->AsString(), assets.IdFld()->AsString(), error.Message()));
+        table.BeginLoad();
+        try {
+            TAssetsSet assets;
+            OpenDepreciated(assets, kind, dept);
+            const TDataSet *rows = assets.DataSet();
+            const int count = rows->RecordCount();
+            for (int asset = 0; asset < count; ++asset) {
+                const int row = table.AppendLoadedRow();
+                for (int column = 0; column < int(std::size(AssetColumns)); ++column)
+                    table.CopyLoadedValue(row, column, *rows, asset, AssetSource(assets, column)->Index());
+                try {
+                    fill(assets.DepreciationInput(asset), table, row);
+                } catch (const EConvertError &error) {
+                    // a stored amount or life the computation cannot take: say which asset holds it
+                    throw EConvertError(QStringLiteral("资产 %1 (Id %2) 的折旧无法计算: %3")
+                                            .arg(rows->RowDisplayText(asset, assets.CodeFld()->Index()),
+                                                 rows->RowDisplayText(asset, assets.IdFld()->Index()),
+                                                 error.Message()));
+                }
             }
-            table.Post();
+        } catch (...) {
+            table.EndLoad(); // the rows made so far stay
+            throw;
         }
+        table.EndLoad();
     } catch (...) {
-        if (table.State() == TDataSetState::Insert)
-            table.Cancel();
         table.EnableControls();
         throw;
     }
@@ -121,11 +124,11 @@ TDepreciation::TDepreciation(QObject *parent) : TQzClientDataSet(parent)
 
 void TDepreciation::Calculate(int year, int month, const QString &kind, const QString &dept)
 {
-    Fill(*DataSet(), kind, dept, [&](TAssetsSet &asset, TDataSet &row) {
-        asset.CalcDepreciation(year, month);
-        row.Field(14)->SetAsFloat(Amount(asset.MonthDepreciation()));
-        row.Field(15)->SetAsFloat(Amount(asset.TotalDepreciation()));
-        row.Field(16)->SetAsFloat(Amount(asset.NetValue()));
+    Fill(*DataSet(), kind, dept, [&](const TDepreciationInput &asset, TDataSet &table, int row) {
+        const TDepreciationResult result = ::CalcDepreciation(asset, year, month);
+        table.LoadedColumn(14).SetFloat(row, Amount(result.Month));
+        table.LoadedColumn(15).SetFloat(row, Amount(result.Total));
+        table.LoadedColumn(16).SetFloat(row, Amount(::NetValue(asset.OriginValue, result.Total)));
     });
 }
 
@@ -143,10 +146,9 @@ TDepreciationByYear::TDepreciationByYear(QObject *parent) : TQzClientDataSet(par
 
 void TDepreciationByYear::Calculate(int year, const QString &kind, const QString &dept)
 {
-    Fill(*DataSet(), kind, dept, [&](TAssetsSet &asset, TDataSet &row) {
-        for (int month = 1; month <= 12; ++month) {
-            asset.CalcDepreciation(year, month);
-            row.Field(12 + month)->SetAsFloat(Amount(asset.MonthDepreciation()));
-        }
+    Fill(*DataSet(), kind, dept, [&](const TDepreciationInput &asset, TDataSet &table, int row) {
+        for (int month = 1; month <= 12; ++month)
+            table.LoadedColumn(12 + month)
+                .SetFloat(row, Amount(::CalcDepreciation(asset, year, month).Month));
     });
 }
