@@ -4,6 +4,7 @@
 #include "asset_generator.h"
 #include "bench_support.h"
 
+#include "assets/asset_list_filter.h"
 #include "assets/asset_set.h"
 #include "data/database.h"
 #include "data/sqlite_functions.h"
@@ -85,6 +86,23 @@ void UnorderedOpen(benchmark::State &state)
                  Seconds([&] { assets->Query(QStringLiteral("select * from assets")); }));
         assets.reset();
     }
+}
+
+// The main window's first screen: the list opened in steps returns with its first rows, the rest to follow.
+void MainListFirstScreen(benchmark::State &state)
+{
+    double seconds = 0;
+    for (auto _ : state) {
+        auto assets = std::make_unique<TAssetsSet>();
+        ApplyListFilter(*assets->Where(), TAssetListFilter());
+        seconds = Seconds([&] { assets->OpenWhereInSteps(); });
+        KeepTime(state, "MainListFirstScreen", seconds);
+        state.counters["rows"] = assets->DataSet()->LoadedRecordCount();
+        assets.reset();
+    }
+    AddSummaryLine(
+        QStringLiteral("the main window's first rows arrive in %1 ms (target within 1 s of the login)")
+            .arg(seconds * 1000, 0, 'f', 0));
 }
 
 // A process of this program that only opens the main window's list: its peak resident memory and what
@@ -202,6 +220,7 @@ void ReloadSorted(benchmark::State &state)
 
 BENCHMARK(RawMainList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(MainListOpen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(MainListFirstScreen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(RawUnordered)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(UnorderedOpen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(MainListPeakMemory)->UseManualTime()->Iterations(1);

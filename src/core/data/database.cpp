@@ -6,6 +6,7 @@
 #include "support/errors.h"
 #include "support/messages.h"
 
+#include <atomic>
 #include <optional>
 #include <QDir>
 #include <QFileInfo>
@@ -362,6 +363,41 @@ std::unique_ptr<TRowReader> TDatabase::OpenQuery(const QString &sql, const TDBPa
     if (Connection().driverName() == QLatin1String("QSQLITE"))
         return OpenSqliteRows(Connection(), prepared.Sql, prepared.Values, sql);
     return MakeQtRowReader(Run(prepared, sql, true), sql);
+}
+
+TDatabase::TEngineQuery TDatabase::PrepareQuery(const QString &sql, const TDBParameters &params)
+{
+    const TPrepared prepared = Prepare(sql, params, {});
+    return {prepared.Sql, prepared.Values, sql};
+}
+
+bool TDatabase::CanReadInBackground() const
+{
+    return Connected() && Connection().driverName() == QLatin1String("QSQLITE") &&
+           Connection().databaseName() != QLatin1String(":memory:");
+}
+
+void TDatabase::ReadOnOwnConnection(const TEngineQuery &query,
+                                    const std::function<void(TRowReader &)> &read) const
+{
+    static std::atomic<int> serial{0};
+    const QString name = m_connectionName + QStringLiteral("-read-%1").arg(++serial);
+    try {
+        QSqlDatabase db = QSqlDatabase::cloneDatabase(m_connectionName, name);
+        if (!db.open())
+            throw EDatabaseError(DriverMessage(db.lastError()) + QStringLiteral("\r\n") + query.Original);
+        m_dialect->Prepare(db);
+        {
+            const std::unique_ptr<TRowReader> rows =
+                OpenSqliteRows(db, query.Sql, query.Values, query.Original);
+            read(*rows);
+        }
+        db.close();
+    } catch (...) {
+        QSqlDatabase::removeDatabase(name);
+        throw;
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 QString TDatabase::ConnectionParam(const QString &key) const

@@ -56,6 +56,21 @@ public:
     // Runs a query for a record set: rows are read forward only. Throws as Execute.
     std::unique_ptr<TRowReader> OpenQuery(const QString &sql, const TDBParameters &params = {});
 
+    // A query as the engine runs it, for reading on a connection of another thread.
+    struct TEngineQuery
+    {
+        QString Sql;         // in the engine's dialect
+        QVariantList Values; // parameter values in placeholder order
+        QString Original;    // as the program wrote it, for messages
+    };
+    TEngineQuery PrepareQuery(const QString &sql, const TDBParameters &params = {});
+    // Whether this engine can be read on a second connection while the session goes on (the embedded one).
+    bool CanReadInBackground() const;
+    // Called in a thread other than the session's: opens a connection of that thread to the same database,
+    // runs the query on it and hands its rows to read; the connection is closed after. Only the dialect
+    // is shared with the session, and only read. Throws as OpenQuery.
+    void ReadOnOwnConnection(const TEngineQuery &query, const std::function<void(TRowReader &)> &read) const;
+
     // The value after "key=" up to the next ";" in the connection string (empty when it is the last item);
     // a value in quotes is read up to its closing quote and given without them.
     QString ConnectionParam(const QString &key) const;

@@ -371,9 +371,17 @@ void TDataSet::LoadMore(qsizetype n)
     const bool more = pending(n);
     if (more)
         m_pendingRows = std::move(pending);
+    const bool adopted = std::exchange(m_rowsAdopted, false);
+    if (adopted && std::exchange(m_adoptedDiffer, false)) {
+        // the list changed between its first rows and the rest: show it anew
+        RebuildView();
+        Notify([&] { Q_EMIT LoadFinished(); });
+        return;
+    }
     const int first = int(m_view.size());
     for (size_t i = firstRecord; i < m_records.size(); ++i) {
-        Calculate(m_records[i]);
+        if (!adopted)
+            Calculate(m_records[i]);
         m_view.push_back(m_records[i]);
     }
     InvalidateIndexes();
@@ -385,6 +393,44 @@ void TDataSet::LoadMore(qsizetype n)
         Notify([&] { Q_EMIT RowsLoaded(first, last); });
     if (!more)
         Notify([&] { Q_EMIT LoadFinished(); });
+}
+
+void TDataSet::AdoptLoadedRows(std::vector<TValueColumn> columns, qsizetype count)
+{
+    const size_t shown = m_records.size();
+    bool same = size_t(count) >= shown && columns.size() == m_fields.size();
+    for (size_t field = 0; same && field < m_fields.size(); ++field) {
+        if (m_fields[field]->FieldKind() != TFieldKind::Data)
+            continue;
+        for (size_t row = 0; same && row < shown; ++row)
+            same = m_columns[field].Value(qsizetype(m_records[row])) == columns[field].Value(qsizetype(row));
+    }
+    m_columns = std::move(columns);
+    for (TValueColumn &column : m_columns)
+        column.Squeeze();
+    m_freeRecords.clear();
+    m_order.resize(size_t(count));
+    m_records.resize(size_t(count));
+    for (qsizetype row = 0; row < count; ++row) {
+        m_order[size_t(row)] = row;
+        m_records[size_t(row)] = TRow(row);
+    }
+    m_nextOrder = count;
+    if (!same) {
+        m_view.clear();
+        m_current = count > 0 ? 0 : -1;
+    }
+    m_lookupPlans.clear();
+    InvalidateIndexes();
+    RefreshLookups();
+    if (m_onCalcFields && std::any_of(m_fields.begin(), m_fields.end(), [](const auto &field) {
+            return field->FieldKind() == TFieldKind::Calculated;
+        })) {
+        for (TRow row : m_records)
+            Calculate(row, false);
+    }
+    m_rowsAdopted = true;
+    m_adoptedDiffer = !same;
 }
 
 void TDataSet::Open()

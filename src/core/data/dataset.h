@@ -97,6 +97,9 @@ public:
     bool Loading() const { return bool(m_pendingRows); }
     // Reads up to n more rows (the rest when n < 0) and shows them.
     void LoadMore(qsizetype n);
+    // Inside a pending-rows call: takes every row of the result at once, read elsewhere into columns made for
+    // this data set's fields (one per field, `count` rows each), the rows loaded so far being its first.
+    void AdoptLoadedRows(std::vector<TValueColumn> columns, qsizetype count);
     void LoadAll() { LoadMore(-1); }
 
     // Navigation over the visible rows (filter and sort applied). RecNo is 1-based, 0 when empty.
@@ -256,6 +259,8 @@ private:
     std::vector<TSortKey> m_sortKeys;
     std::function<void(TDataSet &)> m_onCalcFields;
     std::function<bool(qsizetype)> m_pendingRows;
+    bool m_rowsAdopted = false;   // the pending-rows call replaced the rows, calculated already
+    bool m_adoptedDiffer = false; // and the rows shown before are not the first of them
     int m_disableCount = 0;
     bool m_changedWhileDisabled = false;
     // Counts changes of the rows' values; lookups into this data set compare it with what they saw.

@@ -1,12 +1,17 @@
 #include "record_set.h"
 
+#include "column_store.h"
 #include "stored_values.h"
 
 #include "support/errors.h"
 #include "support/messages.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QTimer>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -18,6 +23,7 @@ TRecordSet::TRecordSet(QObject *parent) : QObject(parent), m_dataSet(new TDataSe
 
 TRecordSet::~TRecordSet()
 {
+    StopBackground();
     GlobalDatabase().RemoveOpenRead(this);
 }
 
@@ -52,13 +58,131 @@ int TRecordSet::Query(const QString &sql, const TDBParameters &params)
     return Open(sql, params, -1);
 }
 
+// A whole result read in another thread on a connection of its own, into columns made for the fields.
+struct TRecordSet::TBackground
+{
+    std::thread Thread;
+    std::atomic<bool> Cancel{false};
+    std::atomic<bool> Done{false};
+    std::vector<TValueColumn> Columns;
+    qsizetype Rows = 0;
+    QString Unreadable; // the message of a stored value that cannot be read
+    QString Error;      // the message of any other failure
+};
+
 int TRecordSet::QueryInSteps(const QString &sql, const TDBParameters &params, int firstRows)
 {
-    return Open(sql, params, firstRows);
+    static const QRegularExpression limited(QStringLiteral("\\blimit\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (!m_declared || !GlobalDatabase().CanReadInBackground() || sql.contains(limited))
+        return Open(sql, params, firstRows);
+    // The embedded engine sorts a whole result before it gives the first row: the first rows come from the
+    // same statement limited to them, the whole result from another thread.
+    Open(sql + QStringLiteral(" limit %1").arg(firstRows), params, -1);
+    m_sqlText = sql;
+    if (m_dataSet->LoadedRecordCount() == firstRows)
+        StartBackground(sql, params);
+    return m_dataSet->LoadedRecordCount();
+}
+
+void TRecordSet::StartBackground(const QString &sql, const TDBParameters &params)
+{
+    auto background = std::make_shared<TBackground>();
+    const TDatabase::TEngineQuery query = GlobalDatabase().PrepareQuery(sql, params);
+    std::vector<const TField *> fields;
+    for (int i = 0; i < m_dataSet->FieldCount(); ++i)
+        fields.push_back(m_dataSet->Field(i));
+    // The thread reads only the fields' definitions, which do not change while the data set is open, and
+    // the dialect; it is stopped before either could go.
+    background->Thread = std::thread([this, background, query, fields] {
+        TBackground &read = *background;
+        try {
+            GlobalDatabase().ReadOnOwnConnection(query, [&](TRowReader &rows) {
+                QHash<QString, int> columns;
+                for (int i = 0; i < rows.ColumnCount(); ++i)
+                    columns.insert(rows.ColumnName(i).toLower(), i);
+                std::vector<std::pair<const TField *, int>> bindings;
+                for (const TField *field : fields) {
+                    read.Columns.emplace_back(field->DataType());
+                    if (field->FieldKind() == TFieldKind::Data)
+                        bindings.emplace_back(field, columns.value(field->FieldName().toLower(), -1));
+                }
+                const int idColumn = columns.value(QStringLiteral("id"), -1);
+                while (!read.Cancel && rows.Next()) {
+                    for (TValueColumn &column : read.Columns)
+                        column.AppendRow();
+                    for (const auto &[field, column] : bindings) {
+                        if (column < 0)
+                            throw EDatabaseError(QStringLiteral("找不到字段 '%1'").arg(field->FieldName()));
+                        LoadStoredValue(rows, column, *field, idColumn, read.Columns[size_t(field->Index())],
+                                        int(read.Rows));
+                    }
+                    ++read.Rows;
+                }
+            });
+        } catch (const EUnreadableStoredValue &error) {
+            read.Unreadable = error.Message();
+        } catch (const Exception &error) {
+            read.Error = error.Message();
+        } catch (const std::exception &error) {
+            read.Error = QString::fromLocal8Bit(error.what());
+        }
+        read.Done = true;
+        QMetaObject::invokeMethod(this, &TRecordSet::BackgroundDone, Qt::QueuedConnection);
+    });
+    m_background = std::move(background);
+    m_dataSet->SetPendingRows([this](qsizetype n) { return TakeBackground(n); });
+    if (m_dataSet->Loading())
+        GlobalDatabase().AddOpenRead(this, [this] { m_dataSet->LoadAll(); });
+}
+
+bool TRecordSet::TakeBackground(qsizetype maxRows)
+{
+    if (!m_background)
+        return false;
+    if (maxRows >= 0 && !m_background->Done)
+        return true; // still reading: nothing new yet
+    m_background->Thread.join();
+    const std::shared_ptr<TBackground> read = std::move(m_background);
+    GlobalDatabase().RemoveOpenRead(this);
+    Guarded([&] {
+        if (!read->Unreadable.isEmpty())
+            throw EUnreadableStoredValue(read->Unreadable);
+        if (!read->Error.isEmpty())
+            throw EDatabaseError(read->Error);
+        m_dataSet->AdoptLoadedRows(std::move(read->Columns), read->Rows);
+    });
+    return false;
+}
+
+void TRecordSet::BackgroundDone()
+{
+    if (!m_background || !m_background->Done)
+        return;
+    if (!m_dataSet->Loading()) {
+        StopBackground(); // the data set was closed meanwhile
+        return;
+    }
+    try {
+        m_dataSet->LoadAll();
+    } catch (const Exception &) {
+        // shown, and the data set closed
+    }
+}
+
+void TRecordSet::StopBackground()
+{
+    if (!m_background)
+        return;
+    m_background->Cancel = true;
+    m_background->Thread.join();
+    m_background.reset();
+    GlobalDatabase().RemoveOpenRead(this);
 }
 
 int TRecordSet::Open(const QString &sql, const TDBParameters &params, int firstRows)
 {
+    StopBackground();
     m_dataSet->Close();
     m_load.reset();
     GlobalDatabase().RemoveOpenRead(this);
@@ -172,6 +296,7 @@ void TRecordSet::Guarded(const std::function<void()> &read)
 
 void TRecordSet::Abandon()
 {
+    StopBackground();
     m_dataSet->Close();
     m_load.reset();
     GlobalDatabase().RemoveOpenRead(this);

@@ -48,7 +48,14 @@ public:
 
 private:
     struct TLoad;
+    struct TBackground;
     int Open(const QString &sql, const TDBParameters &params, int firstRows);
+    // Starts reading the whole result in another thread; its rows replace the first ones when complete.
+    void StartBackground(const QString &sql, const TDBParameters &params);
+    // The pending-rows call of a background read: waits for it when every row is needed.
+    bool TakeBackground(qsizetype maxRows);
+    void BackgroundDone();
+    void StopBackground();
     // Reads up to maxRows rows of the result (all when negative) into the data set; false at its end.
     bool ReadRows(TLoad &load, qsizetype maxRows);
     bool ReadMore(qsizetype maxRows);
@@ -60,6 +67,7 @@ private:
 
     TDataSet *m_dataSet;
     std::unique_ptr<TLoad> m_load;
+    std::shared_ptr<TBackground> m_background;
     QString m_sqlText;
     TDBParameters m_params;
     bool m_declared = false; // fields declared in code; otherwise made from each result

@@ -5,9 +5,11 @@
 
 const QCollator &ChineseCollator()
 {
-    static const QCollator collator = [] {
+    // one per thread: a list read in another thread is sorted there by its connection
+    static thread_local const QCollator collator = [] {
         QCollator c(QLocale(QLocale::Chinese, QLocale::China));
         c.setNumericMode(false);
+        c.compare(u"a", u"b"); // made ready here, not on a first use from a const reference
         return c;
     }();
     return collator;

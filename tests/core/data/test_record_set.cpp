@@ -21,13 +21,16 @@ constexpr int FirstRows = 500;
 
 const QString ListSql = u"select Id, Code, OriginValue from assets order by Id"_s;
 
-// A record set of the list's three fields.
+// A record set of the list's three fields. Declared in code, the list is read whole in another thread
+// behind its first rows; taken from the result, in steps from the event loop on the session's connection.
 struct TList
 {
     TRecordSet set;
     TDataSet *ds = set.DataSet();
-    TList()
+    explicit TList(bool declared)
     {
+        if (!declared)
+            return;
         set.AddField(TFieldType::Integer, u"Id"_s);
         set.AddField(TFieldType::String, u"Code"_s, 50);
         set.AddField(TFieldType::Currency, u"OriginValue"_s);
@@ -50,41 +53,50 @@ class TestRecordSet : public QObject
 private Q_SLOTS:
     void firstRowsThenTheRest_data();
     void firstRowsThenTheRest();
+    void badValueInALaterStep_data();
     void badValueInALaterStep();
 };
 
 void TestRecordSet::firstRowsThenTheRest_data()
 {
+    QTest::addColumn<bool>("declared");
     QTest::addColumn<std::function<void(TDataSet &)>>("needAll");
-    QTest::newRow("the event loop") << std::function<void(TDataSet &)>(
-        [](TDataSet &ds) { QTRY_VERIFY(!ds.Loading()); });
-    QTest::newRow("the count") << std::function<void(TDataSet &)>(
-        [](TDataSet &ds) { QCOMPARE(ds.RecordCount(), AssetCount); });
-    QTest::newRow("walking to the end") << std::function<void(TDataSet &)>([](TDataSet &ds) {
-        int rows = 0;
-        for (ds.First(); !ds.Eof(); ds.Next())
-            ++rows;
-        QCOMPARE(rows, AssetCount);
-    });
-    QTest::newRow("locating a late row") << std::function<void(TDataSet &)>([](TDataSet &ds) {
-        QVERIFY(ds.Locate(u"Code"_s, {u"ZC1299"_s}));
-        QCOMPARE(ds.RecNo(), 1299);
-    });
-    QTest::newRow("a sort") << std::function<void(TDataSet &)>([](TDataSet &ds) {
-        ds.SetSort(u"Id DESC"_s);
-        QCOMPARE(ds.RowValue(0, 0).toInt(), AssetCount);
-    });
-    QTest::newRow("a statement that changes the database") << std::function<void(TDataSet &)>(
-        [](TDataSet &) { GlobalDatabase().ExecSQL(u"update assets set Code='changed' where Id=1300"_s); });
+    const QList<std::pair<const char *, std::function<void(TDataSet &)>>> needs = {
+        {"the event loop", [](TDataSet &ds) { QTRY_VERIFY(!ds.Loading()); }},
+        {"the count", [](TDataSet &ds) { QCOMPARE(ds.RecordCount(), AssetCount); }},
+        {"walking to the end",
+         [](TDataSet &ds) {
+             int rows = 0;
+             for (ds.First(); !ds.Eof(); ds.Next())
+                 ++rows;
+             QCOMPARE(rows, AssetCount);
+         }},
+        {"locating a late row",
+         [](TDataSet &ds) {
+             QVERIFY(ds.Locate(u"Code"_s, {u"ZC1299"_s}));
+             QCOMPARE(ds.RecNo(), 1299);
+         }},
+        {"a sort",
+         [](TDataSet &ds) {
+             ds.SetSort(u"Id DESC"_s);
+             QCOMPARE(ds.RowValue(0, 0).toInt(), AssetCount);
+         }},
+        {"a statement that changes the database",
+         [](TDataSet &) { GlobalDatabase().ExecSQL(u"update assets set Code='changed' where Id=1300"_s); }}};
+    for (const bool declared : {true, false}) {
+        for (const auto &[name, need] : needs)
+            QTest::addRow("%s, %s", declared ? "in another thread" : "in steps", name) << declared << need;
+    }
 }
 
 void TestRecordSet::firstRowsThenTheRest()
 {
+    QFETCH(bool, declared);
     QFETCH(std::function<void(TDataSet &)>, needAll);
     TScriptedScope scripted;
     TTestDatabase fixture;
     QVERIFY(FillAssets(fixture));
-    TList list;
+    TList list(declared);
     TDataSetModel model;
     model.SetDataSet(list.ds);
     QSignalSpy finished(list.ds, &TDataSet::LoadFinished);
@@ -102,7 +114,7 @@ void TestRecordSet::firstRowsThenTheRest()
     QCOMPARE(finished.count(), 1);
     QCOMPARE(list.ds->LoadedRecordCount(), AssetCount);
     QCOMPARE(model.rowCount(), AssetCount);
-    QCOMPARE(FooterSumText(list.ds, u"OriginValue"_s), u"1,625.00"_s);
+    QCOMPARE(FooterSumText(list.ds, u"OriginValue"_s), declared ? u"1,625.00"_s : u"1625"_s);
     // every row once, the last as it was read before any change
     list.ds->SetSort(QString());
     QCOMPARE(list.ds->RowValue(AssetCount - 1, 0).toInt(), AssetCount);
@@ -110,13 +122,21 @@ void TestRecordSet::firstRowsThenTheRest()
     QVERIFY(scripted->Messages.isEmpty());
 }
 
+void TestRecordSet::badValueInALaterStep_data()
+{
+    QTest::addColumn<bool>("declared");
+    QTest::newRow("in another thread") << true;
+    QTest::newRow("in steps") << false;
+}
+
 void TestRecordSet::badValueInALaterStep()
 {
+    QFETCH(bool, declared);
     TScriptedScope scripted;
     TTestDatabase fixture;
     QVERIFY(FillAssets(fixture));
     QVERIFY(fixture.Exec(u"update assets set OriginValue='一千' where Id=1200"_s));
-    TList list;
+    TList list(declared);
     QCOMPARE(list.set.QueryInSteps(ListSql, {}, FirstRows), FirstRows);
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, list.ds->RecordCount());
     QVERIFY(!list.ds->Active());
