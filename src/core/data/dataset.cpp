@@ -707,13 +707,24 @@ void TDataSet::RefreshLookups() const
         if (plan.Keys.size() == 1) {
             // one key: every distinct key value is looked up once
             const TValueColumn &keys = m_columns[size_t(plan.Keys[0])];
-            QHash<QString, QVariant> found;
+            QHash<qint64, QVariant> byInteger;
+            QHash<QString, QVariant> byText;
             for (TRow row : m_records) {
+                const TCell cell = keys.Cell(row);
+                if (cell.Kind == TCell::TKind::Integer) {
+                    auto it = byInteger.find(cell.Integer);
+                    if (it == byInteger.end()) {
+                        const QVariant key = keys.Value(row);
+                        it = byInteger.insert(cell.Integer, LookupValue(*field, [&](int) { return key; }));
+                    }
+                    column.SetValue(row, *it);
+                    continue;
+                }
                 const QVariant key = keys.Value(row);
                 const QString text = key.isValid() ? key.toString() : QStringLiteral("\x01null");
-                auto it = found.find(text);
-                if (it == found.end())
-                    it = found.insert(text, LookupValue(*field, [&](int) { return key; }));
+                auto it = byText.find(text);
+                if (it == byText.end())
+                    it = byText.insert(text, LookupValue(*field, [&](int) { return key; }));
                 column.SetValue(row, *it);
             }
         } else {

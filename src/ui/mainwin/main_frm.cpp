@@ -454,6 +454,7 @@ void TmainFrm::RefreshList()
     }
     ApplyListFilter(*m_assets.Where(), filter);
     m_assets.OpenWhereInSteps();
+    ShowRowCount(); // the rest of a long list is still to come
 }
 
 void TmainFrm::CompanyInfoClick()
@@ -472,8 +473,10 @@ void TmainFrm::FinderClick()
 {
     TFinderFrm frm(this);
     frm.SetWhere(m_assets.Where());
-    if (Interaction().ExecDialog(&frm) == QDialog::Accepted)
+    if (Interaction().ExecDialog(&frm) == QDialog::Accepted) {
         m_assets.OpenWhereInSteps();
+        ShowRowCount();
+    }
 }
 
 void TmainFrm::closeEvent(QCloseEvent *event)
