@@ -377,8 +377,8 @@ bool TDatabase::CanReadInBackground() const
            Connection().databaseName() != QLatin1String(":memory:");
 }
 
-void TDatabase::ReadOnOwnConnection(const TEngineQuery &query,
-                                    const std::function<void(TRowReader &)> &read) const
+void TDatabase::ReadOnOwnConnection(const TEngineQuery &query, const std::function<void(TRowReader &)> &read,
+                                    const std::atomic<bool> &stop) const
 {
     static std::atomic<int> serial{0};
     const QString name = m_connectionName + QStringLiteral("-read-%1").arg(++serial);
@@ -387,6 +387,7 @@ void TDatabase::ReadOnOwnConnection(const TEngineQuery &query,
         if (!db.open())
             throw EDatabaseError(DriverMessage(db.lastError()) + QStringLiteral("\r\n") + query.Original);
         m_dialect->Prepare(db);
+        StopSqliteWhen(db, &stop);
         {
             const std::unique_ptr<TRowReader> rows =
                 OpenSqliteRows(db, query.Sql, query.Values, query.Original);

@@ -6,6 +6,7 @@
 #include "row_reader.h"
 #include "sql_dialect.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <QDate>
@@ -69,7 +70,9 @@ public:
     // Called in a thread other than the session's: opens a connection of that thread to the same database,
     // runs the query on it and hands its rows to read; the connection is closed after. Only the dialect
     // is shared with the session, and only read. Throws as OpenQuery.
-    void ReadOnOwnConnection(const TEngineQuery &query, const std::function<void(TRowReader &)> &read) const;
+    // The read stops with an error soon after stop becomes true.
+    void ReadOnOwnConnection(const TEngineQuery &query, const std::function<void(TRowReader &)> &read,
+                             const std::atomic<bool> &stop) const;
 
     // The value after "key=" up to the next ";" in the connection string (empty when it is the last item);
     // a value in quotes is read up to its closing quote and given without them.

@@ -97,33 +97,38 @@ void TRecordSet::StartBackground(const QString &sql, const TDBParameters &params
     background->Thread = std::thread([this, background, query, fields] {
         TBackground &read = *background;
         try {
-            GlobalDatabase().ReadOnOwnConnection(query, [&](TRowReader &rows) {
-                QHash<QString, int> columns;
-                for (int i = 0; i < rows.ColumnCount(); ++i)
-                    columns.insert(rows.ColumnName(i).toLower(), i);
-                std::vector<std::pair<const TField *, int>> bindings;
-                for (const TField *field : fields) {
-                    read.Columns.emplace_back(field->DataType());
-                    if (field->FieldKind() == TFieldKind::Data)
-                        bindings.emplace_back(field, columns.value(field->FieldName().toLower(), -1));
-                }
-                const int idColumn = columns.value(QStringLiteral("id"), -1);
-                while (!read.Cancel && rows.Next()) {
-                    for (TValueColumn &column : read.Columns)
-                        column.AppendRow();
-                    for (const auto &[field, column] : bindings) {
-                        if (column < 0)
-                            throw EDatabaseError(QStringLiteral("找不到字段 '%1'").arg(field->FieldName()));
-                        LoadStoredValue(rows, column, *field, idColumn, read.Columns[size_t(field->Index())],
-                                        int(read.Rows));
+            GlobalDatabase().ReadOnOwnConnection(
+                query,
+                [&](TRowReader &rows) {
+                    QHash<QString, int> columns;
+                    for (int i = 0; i < rows.ColumnCount(); ++i)
+                        columns.insert(rows.ColumnName(i).toLower(), i);
+                    std::vector<std::pair<const TField *, int>> bindings;
+                    for (const TField *field : fields) {
+                        read.Columns.emplace_back(field->DataType());
+                        if (field->FieldKind() == TFieldKind::Data)
+                            bindings.emplace_back(field, columns.value(field->FieldName().toLower(), -1));
                     }
-                    ++read.Rows;
-                }
-            });
+                    const int idColumn = columns.value(QStringLiteral("id"), -1);
+                    while (!read.Cancel && rows.Next()) {
+                        for (TValueColumn &column : read.Columns)
+                            column.AppendRow();
+                        for (const auto &[field, column] : bindings) {
+                            if (column < 0)
+                                throw EDatabaseError(
+                                    QStringLiteral("找不到字段 '%1'").arg(field->FieldName()));
+                            LoadStoredValue(rows, column, *field, idColumn,
+                                            read.Columns[size_t(field->Index())], int(read.Rows));
+                        }
+                        ++read.Rows;
+                    }
+                },
+                read.Cancel);
         } catch (const EUnreadableStoredValue &error) {
             read.Unreadable = error.Message();
         } catch (const Exception &error) {
-            read.Error = error.Message();
+            if (!read.Cancel) // a stopped read says nothing
+                read.Error = error.Message();
         } catch (const std::exception &error) {
             read.Error = QString::fromLocal8Bit(error.what());
         }

@@ -218,3 +218,15 @@ std::unique_ptr<TRowReader> OpenSqliteRows(const QSqlDatabase &db, const QString
         Bind(statement, i + 1, values.at(i));
     return std::make_unique<TSqliteRowReader>(handle, statement, originalSql);
 }
+
+void StopSqliteWhen(const QSqlDatabase &db, const std::atomic<bool> *stop)
+{
+    sqlite3 *handle = Handle(db);
+    if (!handle)
+        return;
+    // asked every thousand virtual machine steps
+    sqlite3_progress_handler(
+        handle, 1000,
+        [](void *flag) -> int { return static_cast<const std::atomic<bool> *>(flag)->load() ? 1 : 0; },
+        const_cast<std::atomic<bool> *>(stop));
+}

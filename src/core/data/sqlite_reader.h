@@ -7,9 +7,15 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <atomic>
+
 class QSqlDatabase;
 
 // Prepares sql (already in SQLite's dialect, "?" placeholders) on the connection, binds the values in
 // order and executes it. Throws EDatabaseError with the driver's message, "\r\n" and originalSql.
 std::unique_ptr<TRowReader> OpenSqliteRows(const QSqlDatabase &db, const QString &sql,
                                            const QVariantList &values, const QString &originalSql);
+
+// Makes every statement of the connection stop with an error soon after stop becomes true, even inside
+// a long sort; stop must outlive the connection's statements.
+void StopSqliteWhen(const QSqlDatabase &db, const std::atomic<bool> *stop);

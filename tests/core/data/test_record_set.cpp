@@ -7,6 +7,7 @@
 #include "support/errors.h"
 #include "test_database.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -53,6 +54,7 @@ class TestRecordSet : public QObject
 private Q_SLOTS:
     void firstRowsThenTheRest_data();
     void firstRowsThenTheRest();
+    void reopeningStopsTheRead();
     void badValueInALaterStep_data();
     void badValueInALaterStep();
 };
@@ -119,6 +121,23 @@ void TestRecordSet::firstRowsThenTheRest()
     list.ds->SetSort(QString());
     QCOMPARE(list.ds->RowValue(AssetCount - 1, 0).toInt(), AssetCount);
     QCOMPARE(list.ds->RowValue(AssetCount - 1, 1).toString(), u"ZC1300"_s);
+    QVERIFY(scripted->Messages.isEmpty());
+}
+
+// A list opened again (another tree node) while the last one is still being read stops that read quietly.
+void TestRecordSet::reopeningStopsTheRead()
+{
+    TScriptedScope scripted;
+    TTestDatabase fixture;
+    QVERIFY(FillAssets(fixture));
+    TList list(true);
+    list.set.QueryInSteps(ListSql, {}, FirstRows);
+    QVERIFY(list.ds->Loading());
+    list.set.QueryInSteps(u"select Id, Code, OriginValue from assets where Id > 1000 order by Id"_s, {}, 100);
+    QCOMPARE(list.ds->RecordCount(), AssetCount - 1000);
+    QCOMPARE(list.ds->RowValue(0, 0).toInt(), 1001);
+    QCoreApplication::processEvents(); // the stopped read's notice arrives and changes nothing
+    QCOMPARE(list.ds->RecordCount(), AssetCount - 1000);
     QVERIFY(scripted->Messages.isEmpty());
 }
 
