@@ -75,6 +75,14 @@ public:
     int Compare(qsizetype a, qsizetype b) const;
     // Prepares Compare for many calls (the text ranks).
     void PrepareCompare() const;
+    // For a text column: the row's place in the collation order (0 for null, equal texts equal), after
+    // PrepareCompare; what Compare compares.
+    bool IsText() const { return m_storage == TStorage::Text; }
+    quint32 TextRank(qsizetype row) const
+    {
+        const quint32 id = m_textIds[size_t(row)];
+        return id == NullText ? 0 : m_ranks[id] + 1;
+    }
 
     // Milliseconds since 1970-01-01 of a calendar date-time (held as UTC), and back.
     static qint64 DateTimeToMSecs(const QDateTime &value);

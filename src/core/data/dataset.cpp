@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <numeric>
 #include <utility>
 
 // A parsed filter text, evaluated against the current row of its data set.
@@ -1257,8 +1258,41 @@ void TDataSet::ApplySort()
         return byLoadOrder(a, b);
     };
     // rows that arrive in the order asked for (the statement sorted them already) stay as they are
-    if (!std::is_sorted(m_view.begin(), m_view.end(), before))
+    if (std::is_sorted(m_view.begin(), m_view.end(), before))
+        return;
+    const bool allText = std::all_of(m_sortKeys.begin(), m_sortKeys.end(), [this](const TSortKey &key) {
+        return m_columns[size_t(key.FieldIndex)].IsText();
+    });
+    if (!allText) {
         std::sort(m_view.begin(), m_view.end(), before);
+        return;
+    }
+    // Texts only (a title sort): the rows' ranks side by side, so the sort reads one array.
+    const size_t n = m_view.size(), k = m_sortKeys.size();
+    std::vector<quint32> ranks(n * k);
+    for (size_t key = 0; key < k; ++key) {
+        const TValueColumn &column = m_columns[size_t(m_sortKeys[key].FieldIndex)];
+        const bool descending = m_sortKeys[key].Descending;
+        for (size_t i = 0; i < n; ++i) {
+            const quint32 rank = column.TextRank(m_view[i]);
+            ranks[i * k + key] = descending ? ~rank : rank;
+        }
+    }
+    std::vector<quint32> positions(n);
+    std::iota(positions.begin(), positions.end(), 0u);
+    std::sort(positions.begin(), positions.end(), [&](quint32 a, quint32 b) {
+        const quint32 *x = &ranks[size_t(a) * k];
+        const quint32 *y = &ranks[size_t(b) * k];
+        for (size_t key = 0; key < k; ++key) {
+            if (x[key] != y[key])
+                return x[key] < y[key];
+        }
+        return m_order[m_view[a]] < m_order[m_view[b]];
+    });
+    std::vector<TRow> sorted(n);
+    for (size_t i = 0; i < n; ++i)
+        sorted[i] = m_view[positions[i]];
+    m_view = std::move(sorted);
 }
 
 void TDataSet::RebuildView()

@@ -401,6 +401,8 @@ void TestDataSet::sort_data()
     QTest::newRow("pinyin then price descending")
         << QStringLiteral("Name ASC,Price DESC") << QList<int>{2, 3, 1, 4};
     QTest::newRow("spaced form") << QStringLiteral("Name DESC , Id") << QList<int>{4, 1, 3, 2};
+    QTest::newRow("text descending, ties in load order")
+        << QStringLiteral("Name DESC") << QList<int>{4, 1, 3, 2};
     QTest::newRow("date") << QStringLiteral("Day") << QList<int>{3, 2, 1, 4};
     QTest::newRow("calculated") << QStringLiteral("Total desc") << QList<int>{1, 3, 2, 4};
 }
