@@ -24,7 +24,20 @@ TRecordSet::TRecordSet(QObject *parent) : QObject(parent), m_dataSet(new TDataSe
 TRecordSet::~TRecordSet()
 {
     StopBackground();
-    GlobalDatabase().RemoveOpenRead(this);
+    SetOpenRead(false);
+}
+
+void TRecordSet::SetOpenRead(bool open)
+{
+    // the session hears only of reads it has to finish, so a record set that never read in steps
+    // never reaches it (the shared one may outlive it at exit)
+    if (open == m_openRead)
+        return;
+    m_openRead = open;
+    if (open)
+        GlobalDatabase().AddOpenRead(this, [this] { m_dataSet->LoadAll(); });
+    else
+        GlobalDatabase().RemoveOpenRead(this);
 }
 
 TField *TRecordSet::AddField(TFieldType type, const QString &name, int size, bool visible,
@@ -138,7 +151,7 @@ void TRecordSet::StartBackground(const QString &sql, const TDBParameters &params
     m_background = std::move(background);
     m_dataSet->SetPendingRows([this](qsizetype n) { return TakeBackground(n); });
     if (m_dataSet->Loading())
-        GlobalDatabase().AddOpenRead(this, [this] { m_dataSet->LoadAll(); });
+        SetOpenRead(true);
 }
 
 bool TRecordSet::TakeBackground(qsizetype maxRows)
@@ -149,7 +162,7 @@ bool TRecordSet::TakeBackground(qsizetype maxRows)
         return true; // still reading: nothing new yet
     m_background->Thread.join();
     const std::shared_ptr<TBackground> read = std::move(m_background);
-    GlobalDatabase().RemoveOpenRead(this);
+    SetOpenRead(false);
     Guarded([&] {
         if (!read->Unreadable.isEmpty())
             throw EUnreadableStoredValue(read->Unreadable);
@@ -182,7 +195,7 @@ void TRecordSet::StopBackground()
     m_background->Cancel = true;
     m_background->Thread.join();
     m_background.reset();
-    GlobalDatabase().RemoveOpenRead(this);
+    SetOpenRead(false);
 }
 
 int TRecordSet::Open(const QString &sql, const TDBParameters &params, int firstRows)
@@ -190,7 +203,7 @@ int TRecordSet::Open(const QString &sql, const TDBParameters &params, int firstR
     StopBackground();
     m_dataSet->Close();
     m_load.reset();
-    GlobalDatabase().RemoveOpenRead(this);
+    SetOpenRead(false);
     m_sqlText = sql;
     m_params = params;
     bool more = false;
@@ -231,7 +244,7 @@ int TRecordSet::Open(const QString &sql, const TDBParameters &params, int firstR
     if (more) {
         m_dataSet->SetPendingRows([this](qsizetype n) { return ReadMore(n); });
         if (m_dataSet->Loading()) {
-            GlobalDatabase().AddOpenRead(this, [this] { m_dataSet->LoadAll(); });
+            SetOpenRead(true);
             QTimer::singleShot(0, this, &TRecordSet::ReadStep);
         }
     }
@@ -257,7 +270,7 @@ bool TRecordSet::ReadMore(qsizetype maxRows)
     Guarded([&] { more = m_load && ReadRows(*m_load, maxRows); });
     if (!more) {
         m_load.reset();
-        GlobalDatabase().RemoveOpenRead(this);
+        SetOpenRead(false);
     }
     return more;
 }
@@ -304,7 +317,7 @@ void TRecordSet::Abandon()
     StopBackground();
     m_dataSet->Close();
     m_load.reset();
-    GlobalDatabase().RemoveOpenRead(this);
+    SetOpenRead(false);
 }
 
 QString TRecordSet::JoinValues(TField *field, const QString &separator, const QString &result) const

@@ -56,6 +56,8 @@ private:
     bool TakeBackground(qsizetype maxRows);
     void BackgroundDone();
     void StopBackground();
+    // Tells the session whether a read of this record set is still open.
+    void SetOpenRead(bool open);
     // Reads up to maxRows rows of the result (all when negative) into the data set; false at its end.
     bool ReadRows(TLoad &load, qsizetype maxRows);
     bool ReadMore(qsizetype maxRows);
@@ -68,6 +70,7 @@ private:
     TDataSet *m_dataSet;
     std::unique_ptr<TLoad> m_load;
     std::shared_ptr<TBackground> m_background;
+    bool m_openRead = false;
     QString m_sqlText;
     TDBParameters m_params;
     bool m_declared = false; // fields declared in code; otherwise made from each result
