@@ -52,6 +52,7 @@ void OpenDepreciated(TAssetsSet &assets, const QString &kind, const QString &dep
     where->AssetKindFld()->SetAsString(kind);
     where->UseDeptFld()->SetAsString(dept);
     where->DataSet()->Post();
+    assets.DataSet()->SetOnCalcFields(nullptr); // the tables show no end date: nothing to calculate per asset
     assets.OpenWhere();
 }
 
