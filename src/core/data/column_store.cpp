@@ -51,27 +51,8 @@ int ComparePlainAlphanumeric(QStringView a, QStringView b)
     return 0;
 }
 
-} // namespace
-
-int CompareStoredValues(const QVariant &a, const QVariant &b)
-{
-    const bool aNull = !a.isValid(), bNull = !b.isValid();
-    if (aNull || bNull)
-        return aNull == bNull ? 0 : (aNull ? -1 : 1);
-    switch (a.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Bool:
-        return Order(a.toLongLong(), b.toLongLong());
-    case QMetaType::Double:
-        return Order(a.toDouble(), b.toDouble());
-    case QMetaType::QDateTime:
-        return Order(a.toDateTime(), b.toDateTime());
-    default:
-        return a.toString().compare(b.toString());
-    }
-}
-
+// The rank of every text in the Chinese collation (equal texts share a rank): texts of ASCII letters and
+// digits only are compared directly, others through collation keys.
 std::vector<quint32> CollationRanks(const std::vector<QStringView> &texts)
 {
     std::vector<quint32> order(texts.size());
@@ -99,6 +80,27 @@ std::vector<quint32> CollationRanks(const std::vector<QStringView> &texts)
         ranks[order[i]] = rank;
     }
     return ranks;
+}
+
+} // namespace
+
+int CompareStoredValues(const QVariant &a, const QVariant &b)
+{
+    const bool aNull = !a.isValid(), bNull = !b.isValid();
+    if (aNull || bNull)
+        return aNull == bNull ? 0 : (aNull ? -1 : 1);
+    switch (a.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Bool:
+        return Order(a.toLongLong(), b.toLongLong());
+    case QMetaType::Double:
+        return Order(a.toDouble(), b.toDouble());
+    case QMetaType::QDateTime:
+        return Order(a.toDateTime(), b.toDateTime());
+    default:
+        return a.toString().compare(b.toString());
+    }
 }
 
 TValueColumn::TValueColumn(TFieldType type)

@@ -48,7 +48,6 @@ class TValueColumn
 public:
     explicit TValueColumn(TFieldType type);
 
-    qsizetype Size() const { return m_size; }
     // Adds a null row at the end.
     void AppendRow();
     // Returns memory held for growth; a column that is loaded in full calls it once.
@@ -124,7 +123,3 @@ private:
 // Orders two stored values of one field: null first, numbers and dates by value, texts character by
 // character.
 int CompareStoredValues(const QVariant &a, const QVariant &b);
-
-// The rank of every text in the Chinese collation (equal texts share a rank): texts of ASCII letters and
-// digits only are compared directly, others through collation keys.
-std::vector<quint32> CollationRanks(const std::vector<QStringView> &texts);

@@ -8,6 +8,21 @@
 #include <numeric>
 #include <utility>
 
+namespace {
+
+// The values of some key fields as one text, for indexes of rows by their keys.
+QString KeyText(const QVariantList &values)
+{
+    QString key;
+    for (const QVariant &value : values) {
+        key += value.isValid() ? value.toString() : QStringLiteral("\x01null");
+        key += QChar(0x1F);
+    }
+    return key;
+}
+
+} // namespace
+
 // A parsed filter text, evaluated against the current row of its data set.
 class TDataSet::TFilterExpr
 {
@@ -534,11 +549,6 @@ int TDataSet::AppendLoadedRow()
     return int(row);
 }
 
-void TDataSet::SetLoadedValue(int row, int fieldIndex, const QVariant &value)
-{
-    m_columns[size_t(fieldIndex)].SetValue(row, value);
-}
-
 TValueColumn &TDataSet::LoadedColumn(int fieldIndex)
 {
     return m_columns[size_t(fieldIndex)];
@@ -680,14 +690,16 @@ TDataSet::TLookupPlan &TDataSet::LookupPlan(const TField &field) const
     return *it;
 }
 
+QVariant TDataSet::RowLookupValue(const TField &field, TRow row) const
+{
+    return LookupValue(field, [&](int index) { return m_columns[size_t(index)].Value(row); });
+}
+
 void TDataSet::StoreLookups(TRow row) const
 {
     for (const auto &field : m_fields) {
-        if (field->FieldKind() != TFieldKind::Lookup)
-            continue;
-        const QVariant value =
-            LookupValue(*field, [&](int index) { return m_columns[size_t(index)].Value(row); });
-        m_columns[size_t(field->Index())].SetValue(row, value);
+        if (field->FieldKind() == TFieldKind::Lookup)
+            m_columns[size_t(field->Index())].SetValue(row, RowLookupValue(*field, row));
     }
 }
 
@@ -722,17 +734,15 @@ void TDataSet::RefreshLookups() const
                     continue;
                 }
                 const QVariant key = keys.Value(row);
-                const QString text = key.isValid() ? key.toString() : QStringLiteral("\x01null");
+                const QString text = ::KeyText({key});
                 auto it = byText.find(text);
                 if (it == byText.end())
                     it = byText.insert(text, LookupValue(*field, [&](int) { return key; }));
                 column.SetValue(row, *it);
             }
         } else {
-            for (TRow row : m_records) {
-                column.SetValue(
-                    row, LookupValue(*field, [&](int index) { return m_columns[size_t(index)].Value(row); }));
-            }
+            for (TRow row : m_records)
+                column.SetValue(row, RowLookupValue(*field, row));
         }
         plan.TargetGeneration = plan.Target ? plan.Target->m_generation : 0;
     }
@@ -740,13 +750,10 @@ void TDataSet::RefreshLookups() const
 
 QString TDataSet::KeyText(TRow row, const QList<int> &fields) const
 {
-    QString key;
-    for (int index : fields) {
-        const QVariant value = m_columns[size_t(index)].Value(row);
-        key += value.isValid() ? value.toString() : QStringLiteral("\x01null");
-        key += QChar(0x1F);
-    }
-    return key;
+    QVariantList values;
+    for (int index : fields)
+        values.append(m_columns[size_t(index)].Value(row));
+    return ::KeyText(values);
 }
 
 void TDataSet::InvalidateIndexes() const
@@ -802,12 +809,7 @@ TDataSet::TRow TDataSet::FindRow(const QList<int> &keys, const QVariantList &val
             return NoRow;
         return index.ByInteger.value(wanted.at(0).toLongLong(), NoRow);
     }
-    QString key;
-    for (const QVariant &value : wanted) {
-        key += value.isValid() ? value.toString() : QStringLiteral("\x01null");
-        key += QChar(0x1F);
-    }
-    return index.ByText.value(key, NoRow);
+    return index.ByText.value(::KeyText(wanted), NoRow);
 }
 
 QVariant TDataSet::Lookup(const QString &keyFields, const QVariantList &values,

@@ -79,9 +79,7 @@ public:
     // opens the data set on the first row.
     void BeginLoad(qsizetype expectedRows = 0);
     int AppendLoadedRow();
-    // Stores a value that the field has coerced.
-    void SetLoadedValue(int row, int fieldIndex, const QVariant &value);
-    // The column of a field, for the typed stores of a loading path.
+    // The column of a field, for the stores of a loading path (TValueColumn::SetValue takes a coerced value).
     TValueColumn &LoadedColumn(int fieldIndex);
     // Stores the value of visible row fromRow of another data set's field as this field takes it.
     void CopyLoadedValue(int row, int fieldIndex, const TDataSet &from, int fromRow, int fromField);
@@ -223,6 +221,7 @@ private:
     TLookupPlan &LookupPlan(const TField &field) const;
     // Stores the lookup fields of every row again where their lookup data set changed since.
     void RefreshLookups() const;
+    QVariant RowLookupValue(const TField &field, TRow row) const;
     void StoreLookups(TRow row) const;
     const TIndex &IndexOf(const QList<int> &keys) const;
     TRow FindRow(const QList<int> &keys, const QVariantList &values) const;

@@ -17,6 +17,41 @@ namespace {
 
 const QString ClosedDataSetError = QStringLiteral("不能对已关闭的数据集进行操作");
 
+// Where the data fields of a result's rows come from: the result column of the same name, or for fields
+// made from the result its column at the same place; and the column that holds the row's key.
+struct TBindings
+{
+    std::vector<std::pair<const TField *, int>> Fields;
+    int IdColumn = -1;
+};
+
+TBindings BindFields(const TRowReader &rows, const TDataSet &dataSet, bool byName)
+{
+    QHash<QString, int> columns;
+    for (int i = 0; i < rows.ColumnCount(); ++i)
+        columns.insert(rows.ColumnName(i).toLower(), i);
+    TBindings bindings;
+    for (int i = 0; i < dataSet.FieldCount(); ++i) {
+        const TField *field = dataSet.Field(i);
+        if (field->FieldKind() != TFieldKind::Data)
+            continue;
+        const int column = byName ? columns.value(field->FieldName().toLower(), -1) : i;
+        if (column < 0)
+            throw EDatabaseError(QStringLiteral("找不到字段 '%1'").arg(field->FieldName()));
+        bindings.Fields.emplace_back(field, column);
+    }
+    bindings.IdColumn = columns.value(QStringLiteral("id"), -1);
+    return bindings;
+}
+
+// Stores the current row of the result into row of the columns.
+void LoadRow(const TRowReader &rows, const TBindings &bindings,
+             const std::function<TValueColumn &(int)> &column, int row)
+{
+    for (const auto &[field, from] : bindings.Fields)
+        LoadStoredValue(rows, from, *field, bindings.IdColumn, column(field->Index()), row);
+}
+
 } // namespace
 
 TRecordSet::TRecordSet(QObject *parent) : QObject(parent), m_dataSet(new TDataSet(this)) {}
@@ -62,8 +97,7 @@ TField *TRecordSet::AddField(std::unique_ptr<TField> field)
 struct TRecordSet::TLoad
 {
     std::unique_ptr<TRowReader> Rows;
-    std::vector<std::pair<TField *, int>> Bindings;
-    int IdColumn = -1;
+    TBindings Bindings;
 };
 
 int TRecordSet::Query(const QString &sql, const TDBParameters &params)
@@ -102,37 +136,24 @@ void TRecordSet::StartBackground(const QString &sql, const TDBParameters &params
 {
     auto background = std::make_shared<TBackground>();
     const TDatabase::TEngineQuery query = GlobalDatabase().PrepareQuery(sql, params);
-    std::vector<const TField *> fields;
-    for (int i = 0; i < m_dataSet->FieldCount(); ++i)
-        fields.push_back(m_dataSet->Field(i));
     // The thread reads only the fields' definitions, which do not change while the data set is open, and
     // the dialect; it is stopped before either could go.
-    background->Thread = std::thread([this, background, query, fields] {
+    background->Thread = std::thread([this, background, query] {
         TBackground &read = *background;
         try {
             GlobalDatabase().ReadOnOwnConnection(
                 query,
                 [&](TRowReader &rows) {
-                    QHash<QString, int> columns;
-                    for (int i = 0; i < rows.ColumnCount(); ++i)
-                        columns.insert(rows.ColumnName(i).toLower(), i);
-                    std::vector<std::pair<const TField *, int>> bindings;
-                    for (const TField *field : fields) {
-                        read.Columns.emplace_back(field->DataType());
-                        if (field->FieldKind() == TFieldKind::Data)
-                            bindings.emplace_back(field, columns.value(field->FieldName().toLower(), -1));
-                    }
-                    const int idColumn = columns.value(QStringLiteral("id"), -1);
+                    const TBindings bindings = BindFields(rows, *m_dataSet, true);
+                    for (int i = 0; i < m_dataSet->FieldCount(); ++i)
+                        read.Columns.emplace_back(m_dataSet->Field(i)->DataType());
                     while (!read.Cancel && rows.Next()) {
                         for (TValueColumn &column : read.Columns)
                             column.AppendRow();
-                        for (const auto &[field, column] : bindings) {
-                            if (column < 0)
-                                throw EDatabaseError(
-                                    QStringLiteral("找不到字段 '%1'").arg(field->FieldName()));
-                            LoadStoredValue(rows, column, *field, idColumn,
-                                            read.Columns[size_t(field->Index())], int(read.Rows));
-                        }
+                        LoadRow(
+                            rows, bindings,
+                            [&](int field) -> TValueColumn & { return read.Columns[size_t(field)]; },
+                            int(read.Rows));
                         ++read.Rows;
                     }
                 },
@@ -221,20 +242,7 @@ int TRecordSet::Open(const QString &sql, const TDBParameters &params, int firstR
                 m_dataSet->AddField(name, rows.ColumnType(i), 255);
             }
         }
-        // Declared data fields bind to the result columns of the same name.
-        QHash<QString, int> columns;
-        for (int i = 0; i < rows.ColumnCount(); ++i)
-            columns.insert(rows.ColumnName(i).toLower(), i);
-        for (int i = 0; i < m_dataSet->FieldCount(); ++i) {
-            TField *field = m_dataSet->Field(i);
-            if (field->FieldKind() != TFieldKind::Data)
-                continue;
-            const int column = m_declared ? columns.value(field->FieldName().toLower(), -1) : i;
-            if (column < 0)
-                throw EDatabaseError(QStringLiteral("找不到字段 '%1'").arg(field->FieldName()));
-            load->Bindings.emplace_back(field, column);
-        }
-        load->IdColumn = columns.value(QStringLiteral("id"), -1);
+        load->Bindings = BindFields(rows, *m_dataSet, m_declared);
         m_dataSet->BeginLoad();
         more = ReadRows(*load, firstRows);
         m_dataSet->EndLoad();
@@ -256,10 +264,10 @@ bool TRecordSet::ReadRows(TLoad &load, qsizetype maxRows)
     for (qsizetype read = 0; maxRows < 0 || read < maxRows; ++read) {
         if (!load.Rows->Next())
             return false;
-        const int row = m_dataSet->AppendLoadedRow();
-        for (const auto &[field, column] : load.Bindings)
-            LoadStoredValue(*load.Rows, column, *field, load.IdColumn,
-                            m_dataSet->LoadedColumn(field->Index()), row);
+        LoadRow(
+            *load.Rows, load.Bindings,
+            [this](int field) -> TValueColumn & { return m_dataSet->LoadedColumn(field); },
+            m_dataSet->AppendLoadedRow());
     }
     return true;
 }

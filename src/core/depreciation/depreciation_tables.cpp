@@ -4,6 +4,7 @@
 #include "data/column_store.h"
 #include "support/errors.h"
 
+#include <array>
 #include <iterator>
 
 namespace {
@@ -56,15 +57,13 @@ void OpenDepreciated(TAssetsSet &assets, const QString &kind, const QString &dep
     assets.OpenWhere();
 }
 
-// The thirteen descriptive columns every table row starts with, in table order.
-const TField *AssetSource(const TAssetsSet &assets, int column)
+// The asset fields of the thirteen descriptive columns every table row starts with, in table order.
+std::array<const TField *, std::size(AssetColumns)> AssetSources(const TAssetsSet &assets)
 {
-    const TField *const sources[] = {assets.IdFld(),           assets.CodeFld(),        assets.NameFld(),
-                                     assets.PartNoFld(),       assets.KindFld(),        assets.UseDeptFld(),
-                                     assets.AccountDateFld(),  assets.OriginValueFld(), assets.EndValueFld(),
-                                     assets.EndValueRateFld(), assets.UseYearsFld(),    assets.AddKindFld(),
-                                     assets.MethodNameFld()};
-    return sources[column];
+    return {assets.IdFld(),        assets.CodeFld(),         assets.NameFld(),        assets.PartNoFld(),
+            assets.KindFld(),      assets.UseDeptFld(),      assets.AccountDateFld(), assets.OriginValueFld(),
+            assets.EndValueFld(),  assets.EndValueRateFld(), assets.UseYearsFld(),    assets.AddKindFld(),
+            assets.MethodNameFld()};
 }
 
 // Refills a table with one row per depreciated asset; fill stores the amounts of an asset's row from what
@@ -80,10 +79,11 @@ void Fill(TDataSet &table, const QString &kind, const QString &dept,
             OpenDepreciated(assets, kind, dept);
             const TDataSet *rows = assets.DataSet();
             const int count = rows->RecordCount();
+            const auto sources = AssetSources(assets);
             for (int asset = 0; asset < count; ++asset) {
                 const int row = table.AppendLoadedRow();
-                for (int column = 0; column < int(std::size(AssetColumns)); ++column)
-                    table.CopyLoadedValue(row, column, *rows, asset, AssetSource(assets, column)->Index());
+                for (int column = 0; column < int(sources.size()); ++column)
+                    table.CopyLoadedValue(row, column, *rows, asset, sources[size_t(column)]->Index());
                 try {
                     fill(assets.DepreciationInput(asset), table, row);
                 } catch (const EConvertError &error) {

@@ -1,6 +1,7 @@
 // The in-memory dataset engine: states and edit buffers, navigation, sort, filter, calculated and lookup
 // fields, locate, and the notifications the grid follows.
 #include "data/client_dataset.h"
+#include "data/column_store.h"
 #include "data/text_collation.h"
 #include "support/errors.h"
 
@@ -481,7 +482,7 @@ void TestDataSet::storedValuesKeepTheirType()
     ds.BeginLoad();
     ds.AppendLoadedRow(); // a null row first
     const int row = ds.AppendLoadedRow();
-    ds.SetLoadedValue(row, 0, value);
+    ds.LoadedColumn(0).SetValue(row, value);
     ds.EndLoad();
     const QVariant stored = ds.RowValue(1, 0);
     QCOMPARE(stored.isValid(), value.isValid());
