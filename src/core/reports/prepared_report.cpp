@@ -1,0 +1,1 @@
+#include "prepared_report.h"

@@ -1,0 +1,14 @@
+#pragma once
+// Draws prepared pages with QPainter: on screen, on a printer, into PDF and into pictures.
+
+#include "prepared_report.h"
+
+class QPainter;
+
+// Draws page number `page` (0-based) with its top left corner at the painter's origin, at dotsPerMm device
+// units per millimetre (the screen's zoom, the printer's resolution). Text is drawn line by line as the
+// engine broke it, so every device shows the same lines.
+void DrawReportPage(QPainter &painter, const TPreparedReport &report, int page, double dotsPerMm);
+
+// The pages as pictures of `dpi` dots per inch on white.
+QImage ReportPageImage(const TPreparedReport &report, int page, double dpi);
