@@ -1,0 +1,5 @@
+#include "report_designer_frm.h"
+
+void RunReportDesigner(TRep &)
+{
+}
