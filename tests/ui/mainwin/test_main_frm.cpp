@@ -536,6 +536,7 @@ void TestMainFrm::menusFromTheDatabase()
     QVERIFY(session.db.Exec(u"insert into link(GroupId,Title,lpFile,lpParameters,[Note]) values "
                             "(0,'单位网站','IEXPLORE.EXE','http://example.com','打开单位网站'),"
                             "(0,'资产制度','C:\\docs\\rules.doc','','')"_s));
+    QVERIFY(session.db.Exec(u"delete from report"_s)); // instead of the templates a new database has
     QVERIFY(session.db.Exec(
         u"insert into report(Id,GrpId,Title) values (1,1,'资产卡片'),(2,2,'月折旧表'),(3,1,'资产清单')"_s));
     TmainFrm frm(AssetManager());
@@ -736,6 +737,7 @@ void TestMainFrm::commandPaths()
     TSession session;
     QVERIFY(session.db.Exec(u"insert into link(GroupId,Title,lpFile,lpParameters,[Note]) values "
                             "(0,'单位网站','IEXPLORE.EXE','http://example.com','')"_s));
+    QVERIFY(session.db.Exec(u"delete from report"_s));
     QVERIFY(session.db.Exec(u"insert into report(Id,GrpId,Title) values (1,1,'资产卡片')"_s));
     QTemporaryDir dir;
     TmainFrm frm(AssetManager());
