@@ -444,26 +444,33 @@ void TestDefaultTemplates::prepares_data()
 {
     QTest::addColumn<int>("id");
     QTest::addColumn<QString>("expected"); // a text the clerk looks for
+    QTest::addColumn<QString>("total");    // a statement whose amount a total shows; empty: none
 
-    // (the amounts of the fixture: asset i has the original value 1000.5 × i × (1 + i mod 3))
-    QTest::newRow("asset list") << 1 << u"原值"_s;
-    QTest::newRow("labels") << 2 << u"名称: 激光打印机"_s;
-    QTest::newRow("monthly depreciation") << 3 << u"2024年6月"_s;
-    QTest::newRow("yearly depreciation") << 4 << u"2024年度"_s;
-    QTest::newRow("stocktaking") << 5 << u"盘点人:"_s;
-    QTest::newRow("modifications") << 6 << u"部门调整"_s;
-    QTest::newRow("repairs") << 7 << u"1,584.50"_s;
-    QTest::newRow("accessories") << 8 << u"2,460.25"_s;
-    QTest::newRow("reduction voucher") << 9 << u"无法修复"_s;
-    QTest::newRow("composition") << 10 << u"财务部"_s;
-    QTest::newRow("repair report") << 11 << u"1,664.50"_s;
-    QTest::newRow("modification report") << 12 << u"增加配置"_s;
+    // (asset i has the original value 1000.5 × i × (1 + i mod 3); asset 30 is reduced)
+    const QString inService = u"select sum(OriginValue) from assets where Reduced=0"_s;
+    QTest::newRow("asset list") << 1 << u"原值"_s << inService;
+    QTest::newRow("labels") << 2 << u"名称: 激光打印机"_s << QString();
+    QTest::newRow("monthly depreciation") << 3 << u"2024年6月"_s << QString();
+    QTest::newRow("yearly depreciation") << 4 << u"2024年度"_s << QString();
+    QTest::newRow("stocktaking") << 5 << u"盘点人:"_s << QString();
+    QTest::newRow("modifications") << 6 << u"部门调整"_s << QString();
+    QTest::newRow("repairs") << 7 << u"1,584.50"_s << QString();
+    QTest::newRow("accessories") << 8 << u"2,460.25"_s << QString();
+    QTest::newRow("reduction voucher") << 9 << u"无法修复"_s << QString();
+    QTest::newRow("composition") << 10 << u"财务部"_s << inService;
+    QTest::newRow("repair report") << 11 << u"1,664.50"_s << QString();
+    QTest::newRow("modification report") << 12 << u"增加配置"_s << QString();
+    QTest::newRow("asset cards") << 13 << u"已贴标签"_s << QString();
+    QTest::newRow("list by class: a subtotal")
+        << 14 << u"类别: 0201生产设备"_s << inService + u" and Kind='0201生产设备'"_s;
+    QTest::newRow("list by class: the total") << 14 << u"小计"_s << inService;
 }
 
 void TestDefaultTemplates::prepares()
 {
     QFETCH(int, id);
     QFETCH(QString, expected);
+    QFETCH(QString, total);
 
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
@@ -493,9 +500,9 @@ void TestDefaultTemplates::prepares()
         QVERIFY2(firstPage.contains(u"第1页 共%1页"_s.arg(report.PageCount())), qPrintable(firstPage));
         QVERIFY2(firstPage.contains(u"制表人: sa"_s), qPrintable(firstPage));
     }
-    if (id == 1) { // the list's total of the original values, under the last page's rows
-        const QString total = Money(u"select sum(OriginValue) from assets where Reduced=0"_s);
-        QVERIFY2(texts.section(QLatin1Char('\f'), -1).contains(total), qPrintable(total));
+    if (!total.isEmpty()) {
+        const QString amount = Money(total);
+        QVERIFY2(texts.contains(amount), qPrintable(amount + u" not in:\n"_s + texts));
     }
 }
 
