@@ -443,33 +443,37 @@ void TestDefaultTemplates::serverScriptHasTheSameRows()
 void TestDefaultTemplates::prepares_data()
 {
     QTest::addColumn<int>("id");
-    QTest::addColumn<QString>("expected"); // a text the clerk looks for
-    QTest::addColumn<QString>("total");    // a statement whose amount a total shows; empty: none
+    QTest::addColumn<QStringList>("expected"); // texts the clerk looks for
+    QTest::addColumn<QString>("total");        // a statement whose amount a total shows; empty: none
 
     // (asset i has the original value 1000.5 × i × (1 + i mod 3); asset 30 is reduced)
     const QString inService = u"select sum(OriginValue) from assets where Reduced=0"_s;
-    QTest::newRow("asset list") << 1 << u"原值"_s << inService;
-    QTest::newRow("labels") << 2 << u"名称: 激光打印机"_s << QString();
-    QTest::newRow("monthly depreciation") << 3 << u"2024年6月"_s << QString();
-    QTest::newRow("yearly depreciation") << 4 << u"2024年度"_s << QString();
-    QTest::newRow("stocktaking") << 5 << u"盘点人:"_s << QString();
-    QTest::newRow("modifications") << 6 << u"部门调整"_s << QString();
-    QTest::newRow("repairs") << 7 << u"1,584.50"_s << QString();
-    QTest::newRow("accessories") << 8 << u"2,460.25"_s << QString();
-    QTest::newRow("reduction voucher") << 9 << u"无法修复"_s << QString();
-    QTest::newRow("composition") << 10 << u"财务部"_s << inService;
-    QTest::newRow("repair report") << 11 << u"1,664.50"_s << QString();
-    QTest::newRow("modification report") << 12 << u"增加配置"_s << QString();
-    QTest::newRow("asset cards") << 13 << u"已贴标签"_s << QString();
+    QTest::newRow("asset list") << 1 << QStringList{u"原值"_s, u"ZC0001"_s} << inService;
+    QTest::newRow("labels") << 2 << QStringList{u"名称: 激光打印机"_s} << QString();
+    QTest::newRow("monthly depreciation") << 3 << QStringList{u"2024年6月"_s} << QString();
+    QTest::newRow("yearly depreciation") << 4 << QStringList{u"2024年度"_s} << QString();
+    QTest::newRow("stocktaking") << 5 << QStringList{u"盘点人:"_s, u"ZC0003"_s} << QString();
+    // the ledgers' asset (d1) and the report's conditions (d1) stand outside the data bands
+    QTest::newRow("modifications") << 6 << QStringList{u"部门调整"_s, u"资产编码: ZC0001"_s} << QString();
+    QTest::newRow("repairs") << 7 << QStringList{u"1,584.50"_s, u"资产名称: 激光打印机"_s} << QString();
+    QTest::newRow("accessories") << 8 << QStringList{u"2,460.25"_s, u"资产编码: ZC0001"_s, u"正面"_s}
+                                 << QString();
+    // the voucher is for the asset the list stands on, not its first
+    QTest::newRow("reduction voucher") << 9 << QStringList{u"无法修复"_s, u"ZC0030"_s} << QString();
+    QTest::newRow("composition") << 10 << QStringList{u"财务部"_s} << inService;
+    QTest::newRow("repair report") << 11 << QStringList{u"1,664.50"_s, u"送修日期: 2023-01-01 至"_s}
+                                   << QString();
+    QTest::newRow("modification report") << 12 << QStringList{u"增加配置"_s} << QString();
+    QTest::newRow("asset cards") << 13 << QStringList{u"已贴标签"_s} << QString();
     QTest::newRow("list by class: a subtotal")
-        << 14 << u"类别: 0201生产设备"_s << inService + u" and Kind='0201生产设备'"_s;
-    QTest::newRow("list by class: the total") << 14 << u"小计"_s << inService;
+        << 14 << QStringList{u"类别: 0201生产设备"_s} << inService + u" and Kind='0201生产设备'"_s;
+    QTest::newRow("list by class: the total") << 14 << QStringList{u"小计"_s} << inService;
 }
 
 void TestDefaultTemplates::prepares()
 {
     QFETCH(int, id);
-    QFETCH(QString, expected);
+    QFETCH(QStringList, expected);
     QFETCH(QString, total);
 
     TTestDatabase fixture;
@@ -495,7 +499,8 @@ void TestDefaultTemplates::prepares()
     const QString texts = PageTexts(report);
     const QString firstPage = texts.section(QLatin1Char('\f'), 0, 0);
     QVERIFY2(firstPage.contains(CompanyName), qPrintable(firstPage));
-    QVERIFY2(texts.contains(expected), qPrintable(texts));
+    for (const QString &text : expected)
+        QVERIFY2(texts.contains(text), qPrintable(text + u" not in:\n"_s + texts));
     if (id != 2) { // a sheet of labels has no header or footer: every label names the company
         QVERIFY2(firstPage.contains(u"第1页 共%1页"_s.arg(report.PageCount())), qPrintable(firstPage));
         QVERIFY2(firstPage.contains(u"制表人: sa"_s), qPrintable(firstPage));
