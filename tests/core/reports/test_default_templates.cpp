@@ -448,7 +448,7 @@ void TestDefaultTemplates::prepares_data()
 
     // (asset i has the original value 1000.5 × i × (1 + i mod 3); asset 30 is reduced)
     const QString inService = u"select sum(OriginValue) from assets where Reduced=0"_s;
-    QTest::newRow("asset list") << 1 << QStringList{u"原值"_s, u"ZC0001"_s} << inService;
+    QTest::newRow("asset list") << 1 << QStringList{u"ZC0001"_s, u"合计 (共 29 项)"_s} << inService;
     QTest::newRow("labels") << 2 << QStringList{u"名称: 激光打印机"_s} << QString();
     QTest::newRow("monthly depreciation") << 3 << QStringList{u"2024年6月"_s} << QString();
     QTest::newRow("yearly depreciation") << 4 << QStringList{u"2024年度"_s} << QString();
