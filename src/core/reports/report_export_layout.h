@@ -1,0 +1,19 @@
+#pragma once
+// How the document writers find rows and columns in pages that only know positions.
+
+#include "prepared_report.h"
+
+#include <QList>
+
+// Boxes whose edges lie this close (mm) line up.
+inline constexpr double ReportEdgeTolerance = 1.0;
+
+// The positions grouped where they lie within the tolerance of a group's first one: each group's first
+// position, ascending.
+QList<double> EdgeGroups(QList<double> positions, double tolerance = ReportEdgeTolerance);
+// The number of the group one of those positions fell into: the last group starting at or before it.
+int EdgeGroup(const QList<double> &groups, double position);
+
+// The items of a page that carry content (text, pictures) in reading order: rows by their top, each row left
+// to right.
+QList<QList<const TPreparedItem *>> ReadingRows(const TPreparedPage &page);
