@@ -241,11 +241,12 @@ private:
     double WriteParagraph(const TPreparedItem &item)
     {
         const TPreparedStyle &style = Style(item);
-        m_body +=
-            "\\pard\\plain" + Alignment(style) + "\\li" + QByteArray::number(Twips(item.Box.left() - m_left));
+        m_body += "\\pard\\plain" + Alignment(style) + "\\li" +
+                  QByteArray::number(Twips(item.Box.left() + ReportTextPadding - m_left));
         // Centred and right-aligned text keeps to its box: the box's right side becomes the right indent.
         if (style.Alignment & (Qt::AlignRight | Qt::AlignHCenter))
-            m_body += "\\ri" + QByteArray::number(qMax(0, Twips(m_right - item.Box.right())));
+            m_body +=
+                "\\ri" + QByteArray::number(qMax(0, Twips(m_right - item.Box.right() + ReportTextPadding)));
         if (item.Kind == TPreparedKind::Text && item.TextTop > SmallestGap)
             m_body += "\\sb" + QByteArray::number(Twips(item.TextTop));
         if (item.Kind == TPreparedKind::Text && item.LineHeight > 0)

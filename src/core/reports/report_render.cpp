@@ -113,15 +113,20 @@ private:
         const QFontMetricsF metrics(m_painter.font(), m_painter.device());
         const Qt::Alignment horizontal = style.Alignment & Qt::AlignHorizontal_Mask;
         const QStringList lines = item.Text.split(QLatin1Char('\n'));
+        const double left = Dots(item.Box.left() + ReportTextPadding);
+        const double width = Dots(item.Box.width() - 2 * ReportTextPadding);
         for (qsizetype i = 0; i < lines.size(); ++i) {
+            const double top = item.TextTop + double(i) * item.LineHeight;
+            // Lines below a box that does not grow are cut off, as the engine laid them out.
+            if (i > 0 && top >= item.Box.height() - 1e-6)
+                break;
             const QString &line = lines.at(i);
             if (line.isEmpty())
                 continue;
-            const double baseline =
-                Dots(item.Box.top() + item.TextTop + double(i) * item.LineHeight + item.Ascent);
-            double x = Dots(item.Box.left());
+            const double baseline = Dots(item.Box.top() + top + item.Ascent);
+            double x = left;
             if (horizontal & (Qt::AlignRight | Qt::AlignHCenter)) {
-                const double free = Dots(item.Box.width()) - metrics.horizontalAdvance(line);
+                const double free = width - metrics.horizontalAdvance(line);
                 x += horizontal & Qt::AlignRight ? free : free / 2;
             }
             m_painter.drawText(QPointF(x, baseline), line);

@@ -233,11 +233,12 @@ private Q_SLOTS:
         for (const QRect &line : {first, second}) {
             const int leftGap = line.left() - box.left();
             const int rightGap = box.right() - line.right();
+            // The text keeps half a millimetre (5 dots) from the side it is aligned to.
             if (alignment == Qt::AlignLeft)
-                QVERIFY2(leftGap < 10 && rightGap > 200,
+                QVERIFY2(leftGap >= 3 && leftGap < 10 && rightGap > 200,
                          qPrintable(QStringLiteral("%1 %2").arg(leftGap).arg(rightGap)));
             else if (alignment == Qt::AlignRight)
-                QVERIFY2(rightGap < 10 && leftGap > 200,
+                QVERIFY2(rightGap >= 3 && rightGap < 10 && leftGap > 200,
                          qPrintable(QStringLiteral("%1 %2").arg(leftGap).arg(rightGap)));
             else
                 QVERIFY2(qAbs(leftGap - rightGap) < 10,
@@ -245,6 +246,22 @@ private Q_SLOTS:
         }
         // The baseline of the first line lies at top + TextTop + Ascent: 14.8 mm.
         QVERIFY2(qAbs(first.bottom() - 148) <= 2, qPrintable(QString::number(first.bottom())));
+    }
+
+    // A box that does not grow shows the lines that start inside it; a line taller than a tight box still
+    // shows.
+    void linesBelowTheBoxAreCut()
+    {
+        TPreparedReport report;
+        report.Styles.emplace_back();
+        report.Pages.emplace_back();
+        report.Pages.back().Size = QSizeF(100, 40);
+        report.Pages.back().Items.push_back(
+            TextItem(0, QRectF(10, 10, 80, 4), Code + QLatin1Char('\n') + Code));
+        const QImage image = ReportPageImage(report, 0, 254);
+        const QRect ink = Ink(image, image.rect());
+        QVERIFY(!ink.isEmpty());
+        QVERIFY2(ink.bottom() < 150, qPrintable(QString::number(ink.bottom())));
     }
 
     // A screen, a printer and a PDF have their own resolutions; the text is as large as the zoom says.
