@@ -24,17 +24,40 @@ int EdgeGroup(const QList<double> &groups, double position)
 QList<QList<const TPreparedItem *>> ReadingRows(const TPreparedPage &page)
 {
     QList<const TPreparedItem *> content;
-    QList<double> tops;
-    for (const TPreparedItem &item : page.Items) {
-        if (item.Kind != TPreparedKind::Text && item.Kind != TPreparedKind::Picture)
-            continue;
-        content.append(&item);
-        tops.append(item.Box.top());
+    for (const TPreparedItem &item : page.Items)
+        if (item.Kind == TPreparedKind::Text || item.Kind == TPreparedKind::Picture)
+            content.append(&item);
+    std::stable_sort(content.begin(), content.end(), [](const TPreparedItem *a, const TPreparedItem *b) {
+        return a->Box.top() < b->Box.top();
+    });
+    QList<QList<const TPreparedItem *>> rows;
+    double rowTop = 0;
+    double rowBottom = 0; // of the boxes that start at the row's top
+    for (const TPreparedItem *item : content) {
+        bool joins = false;
+        if (!rows.isEmpty()) {
+            const double top = item->Box.top();
+            if (top - rowTop <= ReportEdgeTolerance) {
+                joins = true;
+                rowBottom = qMax(rowBottom, item->Box.bottom());
+            } else if (item->Box.bottom() <= rowBottom + ReportEdgeTolerance) {
+                // A box lower down inside the row (the code under a barcode) belongs to it, when it stands
+                // beside the row's other boxes rather than under one of them.
+                joins =
+                    std::none_of(rows.last().begin(), rows.last().end(), [item](const TPreparedItem *other) {
+                        return other->Box.left() < item->Box.right() - ReportEdgeTolerance &&
+                               item->Box.left() < other->Box.right() - ReportEdgeTolerance;
+                    });
+            }
+        }
+        if (joins) {
+            rows.last().append(item);
+        } else {
+            rows.append({item});
+            rowTop = item->Box.top();
+            rowBottom = item->Box.bottom();
+        }
     }
-    const QList<double> rowTops = EdgeGroups(tops);
-    QList<QList<const TPreparedItem *>> rows(rowTops.size());
-    for (const TPreparedItem *item : content)
-        rows[EdgeGroup(rowTops, item->Box.top())].append(item);
     for (auto &row : rows)
         std::stable_sort(row.begin(), row.end(), [](const TPreparedItem *a, const TPreparedItem *b) {
             return a->Box.left() < b->Box.left();

@@ -14,6 +14,6 @@ QList<double> EdgeGroups(QList<double> positions, double tolerance = ReportEdgeT
 // The number of the group one of those positions fell into: the last group starting at or before it.
 int EdgeGroup(const QList<double> &groups, double position);
 
-// The items of a page that carry content (text, pictures) in reading order: rows by their top, each row left
-// to right.
+// The items of a page that carry content (text, pictures) in reading order: rows of the boxes that start at
+// one top, with the boxes inside the row's height beside them; each row left to right.
 QList<QList<const TPreparedItem *>> ReadingRows(const TPreparedPage &page);

@@ -300,8 +300,29 @@ private:
                                                  size_t(bytes.size()), &options);
     }
 
+    // Printed, the sheet takes the report's paper, one page wide.
+    void SetUpPrinting()
+    {
+        const QSizeF size = m_report.PageCount() > 0 ? m_report.Pages.front().Size : QSizeF(210, 297);
+        const QSizeF portrait = size.width() > size.height() ? size.transposed() : size;
+        // The sheet's paper numbers of the sizes reports use.
+        const struct
+        {
+            double Width, Height;
+            uint8_t Paper;
+        } papers[] = {{210, 297, 9}, {297, 420, 8}, {148, 210, 11}, {182, 257, 13}, {215.9, 279.4, 1}};
+        for (const auto &paper : papers)
+            if (qAbs(portrait.width() - paper.Width) < 1 && qAbs(portrait.height() - paper.Height) < 1)
+                worksheet_set_paper(m_sheet, paper.Paper);
+        if (size.width() > size.height())
+            worksheet_set_landscape(m_sheet);
+        worksheet_set_margins(m_sheet, 0.4, 0.4, 0.4, 0.4);
+        worksheet_fit_to_pages(m_sheet, 1, 0);
+    }
+
     lxw_error WriteSheet()
     {
+        SetUpPrinting();
         lxw_error error = LXW_NO_ERROR;
         for (qsizetype c = 0; c < m_columns.size() && error == LXW_NO_ERROR; ++c) {
             const double characters =

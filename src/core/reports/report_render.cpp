@@ -1,7 +1,7 @@
 #include "report_render.h"
 
+#include <map>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
@@ -47,8 +47,15 @@ private:
     QPainter &m_painter;
     const TPreparedReport &m_report;
     const double m_dotsPerMm;
+    // A font as this device draws it, with its measures.
+    struct TDeviceFont
+    {
+        QFont Font;
+        QFontMetricsF Metrics;
+    };
     // A page has a handful of fonts; building and resolving one for every cell is what slows a long PDF.
-    QHash<QPair<int, double>, QFont> m_fonts;
+    std::map<std::pair<int, double>, TDeviceFont> m_fonts;
+    const TDeviceFont *m_current = nullptr;
 
     const TPreparedStyle &Style(const TPreparedItem &item) const
     {
@@ -77,15 +84,15 @@ private:
 
     // The report font at the item's size for this device: the size is set in the device's own units, so
     // the painter's resolution (a screen's, a printer's, a PDF's) does not change it.
-    QFont Font(const TPreparedItem &item, const TPreparedStyle &style)
+    const TDeviceFont &Font(const TPreparedItem &item, const TPreparedStyle &style)
     {
-        const QPair<int, double> key(item.Style, item.FontSize);
-        const auto found = m_fonts.constFind(key);
-        if (found != m_fonts.constEnd())
-            return *found;
+        const std::pair<int, double> key(item.Style, item.FontSize);
+        const auto found = m_fonts.find(key);
+        if (found != m_fonts.end())
+            return found->second;
         QFont font = ReportQFont(style.Font, item.FontSize);
         const double pixels = Dots(font.pointSizeF() * MillimetresPerPoint);
-        const QPaintDevice *device = m_painter.device();
+        QPaintDevice *device = m_painter.device();
         const int dpi = device ? device->logicalDpiY() : 0;
         // Point sizes keep a fraction of a pixel, which matters at a screen's zoom; the painter turns them
         // into pixels at its device's resolution.
@@ -93,8 +100,8 @@ private:
             font.setPointSizeF(pixels * 72 / dpi);
         else
             font.setPixelSize(qMax(1, qRound(pixels)));
-        m_fonts.insert(key, font);
-        return font;
+        const QFontMetricsF metrics = device ? QFontMetricsF(font, device) : QFontMetricsF(font);
+        return m_fonts.emplace(key, TDeviceFont{font, metrics}).first->second;
     }
 
     void Fill(const QRectF &box, const QColor &fill)
@@ -107,10 +114,12 @@ private:
     {
         if (item.Text.isEmpty())
             return;
-        const QFont font = Font(item, style);
-        m_painter.setFont(font);
+        const TDeviceFont &font = Font(item, style);
+        if (m_current != &font) {
+            m_painter.setFont(font.Font);
+            m_current = &font;
+        }
         m_painter.setPen(style.Color.isValid() ? style.Color : QColor(Qt::black));
-        const QFontMetricsF metrics(m_painter.font(), m_painter.device());
         const Qt::Alignment horizontal = style.Alignment & Qt::AlignHorizontal_Mask;
         const QStringList lines = item.Text.split(QLatin1Char('\n'));
         const double left = Dots(item.Box.left() + ReportTextPadding);
@@ -126,7 +135,7 @@ private:
             const double baseline = Dots(item.Box.top() + top + item.Ascent);
             double x = left;
             if (horizontal & (Qt::AlignRight | Qt::AlignHCenter)) {
-                const double free = width - metrics.horizontalAdvance(line);
+                const double free = width - font.Metrics.horizontalAdvance(line);
                 x += horizontal & Qt::AlignRight ? free : free / 2;
             }
             m_painter.drawText(QPointF(x, baseline), line);

@@ -50,8 +50,8 @@ TPreparedItem NumberItem(int style, const QRectF &box, const QString &text, doub
     return item;
 }
 
-// An asset list: a centred title, a framed row of column titles, one asset and a footer per page, the last
-// page turned to landscape.
+// An asset list: a centred title, a framed row of column titles, one asset with its barcode and a footer per
+// page, the last page turned to landscape.
 TPreparedReport AssetList(int pages)
 {
     TPreparedReport report;
@@ -65,6 +65,7 @@ TPreparedReport AssetList(int pages)
     const int titleStyle = report.AddStyle(title);
     const int cellStyle = report.AddStyle(cell);
     const int amountStyle = report.AddStyle(amount);
+    report.Shapes.push_back(MakeBarcode(TBarcodeKind::Code128, Code, QSizeF(30, 4.5)).Bars);
     for (int p = 0; p < pages; ++p) {
         TPreparedPage page;
         if (pages > 1 && p == pages - 1)
@@ -78,6 +79,15 @@ TPreparedReport AssetList(int pages)
         page.Items.push_back(TextItem(cellStyle, QRectF(50, 32, 60, 7), Name));
         page.Items.push_back(
             NumberItem(amountStyle, QRectF(110, 32, 40, 7), QStringLiteral("12,345.50"), 12345.5));
+        // A barcode with its code under the bars, beside the asset's cells.
+        TPreparedItem bars;
+        bars.Kind = TPreparedKind::Bars;
+        bars.Index = 0;
+        bars.Box = QRectF(155, 32, 30, 4.5);
+        page.Items.push_back(bars);
+        TPreparedItem caption = TextItem(titleStyle, QRectF(155, 36.5, 30, 2.5), Code);
+        caption.FontSize = 6;
+        page.Items.push_back(caption);
         page.Items.push_back(TextItem(titleStyle, QRectF(10, 190, 190, 6), Footer.arg(p + 1)));
         report.Pages.push_back(page);
     }
@@ -402,7 +412,8 @@ private Q_SLOTS:
         QVERIFY(rtf.contains("\\ansicpg936"));
         QVERIFY(rtf.contains(
             "\\u31508?\\u-29776?\\u26412?\\u30005?\\u-32495?")); // 笔记本电脑: 记 and 脑 are past 32767
-        // The framed cells of a row are a table row of three cells; the title alone is a paragraph.
+        // The framed cells of a row are a table row of three cells; the title alone is a paragraph. The code
+        // under the barcode is a cell of the asset's row.
         QCOMPARE(rtf.count("\\trowd"), 4);
         QCOMPARE(rtf.count("\\row"), 4);
         const qsizetype row = rtf.indexOf("\\trowd");
@@ -410,6 +421,10 @@ private Q_SLOTS:
         QCOMPARE(firstRow.count("\\cellx"), 3);
         QCOMPARE(firstRow.count("\\cell\n"), 3);
         QVERIFY(firstRow.contains("\\cellx2268")); // 40 mm
+        const qsizetype assetRow = rtf.indexOf("\\trowd", row + 6);
+        const QByteArray secondRow = rtf.mid(assetRow, rtf.indexOf("\\row", assetRow + 6) - assetRow);
+        QCOMPARE(secondRow.count("\\cell\n"), 5); // with an empty one for the room before the barcode
+        QCOMPARE(secondRow.count(Code.toLatin1()), 2);
         QCOMPARE(rtf.count("\\page"), 1);
         // Reading order: the title, the column titles, then the asset.
         const qsizetype title = rtf.indexOf("\\u-29372?\\u20135?\\u28165?\\u21333?");
@@ -447,8 +462,10 @@ private Q_SLOTS:
                  qPrintable(sheet));
         QVERIFY2(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"A3\"[^>]*t=\"s\""))),
                  qPrintable(sheet));
-        // The title's box reaches over the three columns.
-        QVERIFY2(sheet.contains(QStringLiteral("<mergeCell ref=\"A1:C1\"/>")), qPrintable(sheet));
+        QVERIFY2(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"D3\"[^>]*t=\"s\""))),
+                 qPrintable(sheet));
+        // The title's box reaches over the four columns.
+        QVERIFY2(sheet.contains(QStringLiteral("<mergeCell ref=\"A1:D1\"/>")), qPrintable(sheet));
         QVERIFY2(sheet.contains(QStringLiteral("<rowBreaks count=\"1\"")), qPrintable(sheet));
         // Amounts show as in the report, with the text around them.
         const QString styles = ReadZipEntry(path, QStringLiteral("xl/styles.xml"));
