@@ -2,6 +2,13 @@
 
 #include <algorithm>
 
+const TPreparedStyle &ItemStyle(const TPreparedReport &report, const TPreparedItem &item)
+{
+    static const TPreparedStyle plain;
+    return item.Style >= 0 && item.Style < int(report.Styles.size()) ? report.Styles[size_t(item.Style)]
+                                                                     : plain;
+}
+
 QList<double> EdgeGroups(QList<double> positions, double tolerance)
 {
     std::sort(positions.begin(), positions.end());

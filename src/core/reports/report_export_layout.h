@@ -1,9 +1,13 @@
 #pragma once
-// How the document writers find rows and columns in pages that only know positions.
+// How the renderer and the document writers read prepared pages: styles, and rows and columns found in pages
+// that only know positions.
 
 #include "prepared_report.h"
 
 #include <QList>
+
+// The style an item names; a plain one for a number out of range.
+const TPreparedStyle &ItemStyle(const TPreparedReport &report, const TPreparedItem &item);
 
 // Boxes whose edges lie this close (mm) line up.
 inline constexpr double ReportEdgeTolerance = 1.0;

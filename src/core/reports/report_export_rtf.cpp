@@ -5,7 +5,6 @@
 #include "support/safe_file.h"
 
 #include <QBuffer>
-#include <QHash>
 #include <QImageWriter>
 #include <QStringEncoder>
 
@@ -77,13 +76,7 @@ private:
     double m_top = 0;       // mm, the top margin
     double m_right = 0;     // mm from the paper's left side, where the content ends
 
-    const TPreparedStyle &Style(const TPreparedItem &item) const
-    {
-        static const TPreparedStyle plain;
-        return item.Style >= 0 && item.Style < int(m_report.Styles.size())
-                   ? m_report.Styles[size_t(item.Style)]
-                   : plain;
-    }
+    const TPreparedStyle &Style(const TPreparedItem &item) const { return ItemStyle(m_report, item); }
 
     int FontNumber(const TReportFont &font)
     {

@@ -116,13 +116,7 @@ private:
     QHash<QByteArray, lxw_format *> m_formats;
     std::list<QByteArray> m_pictureBytes; // kept until the workbook is written
 
-    const TPreparedStyle &Style(const TPreparedItem &item) const
-    {
-        static const TPreparedStyle plain;
-        return item.Style >= 0 && item.Style < int(m_report.Styles.size())
-                   ? m_report.Styles[size_t(item.Style)]
-                   : plain;
-    }
+    const TPreparedStyle &Style(const TPreparedItem &item) const { return ItemStyle(m_report, item); }
 
     // Rows and columns from the boxes' edges: columns across every page, rows page by page.
     void Place()

@@ -1,4 +1,5 @@
 #include "report_render.h"
+#include "report_export_layout.h"
 
 #include <map>
 #include <QFontMetricsF>
@@ -57,13 +58,7 @@ private:
     std::map<std::pair<int, double>, TDeviceFont> m_fonts;
     const TDeviceFont *m_current = nullptr;
 
-    const TPreparedStyle &Style(const TPreparedItem &item) const
-    {
-        static const TPreparedStyle plain;
-        return item.Style >= 0 && item.Style < int(m_report.Styles.size())
-                   ? m_report.Styles[size_t(item.Style)]
-                   : plain;
-    }
+    const TPreparedStyle &Style(const TPreparedItem &item) const { return ItemStyle(m_report, item); }
 
     double Dots(double mm) const { return mm * m_dotsPerMm; }
     QPointF Dots(const QPointF &mm) const { return mm * m_dotsPerMm; }
