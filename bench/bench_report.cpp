@@ -5,11 +5,13 @@
 
 #include "assets/asset_set.h"
 #include "data/database.h"
+#include "data/schema.h"
 #include "reports/rep.h"
 #include "reports/report_export.h"
 
 #include <cstdio>
 #include <cstring>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
@@ -28,9 +30,26 @@ QString PdfPath()
     return QStringLiteral("bench_report_%1.pdf").arg(BenchAssetCount());
 }
 
+// A generated database is kept between runs with the templates of the build that made it: the templates of
+// this build replace them, so the benchmark prints the asset-list template as it is now.
+void UseThisBuildsTemplates()
+{
+    static bool replaced = false;
+    if (replaced)
+        return;
+    QFile seed(QStringLiteral(":/schema/report_seed.sql"));
+    if (!seed.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("the program holds no report templates"));
+    GlobalDatabase().Execute(QStringLiteral("delete from report"));
+    for (const QString &statement : SplitScript(QString::fromUtf8(seed.readAll())))
+        GlobalDatabase().Execute(statement);
+    replaced = true;
+}
+
 // The runner the main window's menu item makes: the list as "d", the company and operator variables.
 std::unique_ptr<TProjRep> AssetListRunner(TAssetsSet &assets)
 {
+    UseThisBuildsTemplates();
     auto rep = std::make_unique<TProjRep>();
     rep->AddDataSet(QStringLiteral("d"), assets.DataSet());
     rep->LoadTemplate(AssetListTemplate);
@@ -41,15 +60,19 @@ void PrepareAssetList(benchmark::State &state)
 {
     TAssetsSet assets;
     OpenMainList(assets);
-    for (auto _ : state) {
-        const std::unique_ptr<TProjRep> rep = AssetListRunner(assets);
-        TPreparedReport report;
-        KeepTime(state, "PrepareAssetList", Seconds([&] { report = rep->Prepare(); }));
-        if (!report.Problems.isEmpty()) {
-            state.SkipWithError(qPrintable(report.Problems.first()));
-            return;
+    try {
+        for (auto _ : state) {
+            const std::unique_ptr<TProjRep> rep = AssetListRunner(assets);
+            TPreparedReport report;
+            KeepTime(state, "PrepareAssetList", Seconds([&] { report = rep->Prepare(); }));
+            if (!report.Problems.isEmpty()) {
+                state.SkipWithError(qPrintable(report.Problems.first()));
+                break;
+            }
+            state.counters["pages"] = report.PageCount();
         }
-        state.counters["pages"] = report.PageCount();
+    } catch (const Exception &error) {
+        state.SkipWithError(qPrintable(error.Message()));
     }
 }
 
@@ -57,17 +80,15 @@ void PdfAssetList(benchmark::State &state)
 {
     TAssetsSet assets;
     OpenMainList(assets);
-    const TPreparedReport report = AssetListRunner(assets)->Prepare();
-    for (auto _ : state) {
-        try {
+    try {
+        const TPreparedReport report = AssetListRunner(assets)->Prepare();
+        for (auto _ : state)
             KeepTime(state, "PdfAssetList", Seconds([&] { ExportReportPdf(report, PdfPath()); }));
-        } catch (const Exception &error) {
-            state.SkipWithError(qPrintable(error.Message()));
-            return;
-        }
+        state.counters["pages"] = report.PageCount();
+        state.counters["pdf_MiB"] = double(QFileInfo(PdfPath()).size()) / (1024 * 1024);
+    } catch (const Exception &error) {
+        state.SkipWithError(qPrintable(error.Message()));
     }
-    state.counters["pages"] = report.PageCount();
-    state.counters["pdf_MiB"] = double(QFileInfo(PdfPath()).size()) / (1024 * 1024);
 }
 
 // A process of this program that opens the list, prepares it and writes the PDF once: its peak resident
