@@ -9,13 +9,6 @@
 #include <QElapsedTimer>
 #include <QProgressDialog>
 
-namespace {
-
-// How long a preparation runs before it shows its progress.
-constexpr int ProgressDelayMs = 500;
-
-} // namespace
-
 void TQtReportWindows::ShowPreview(TRep &rep)
 {
     QElapsedTimer clock;
@@ -23,7 +16,7 @@ void TQtReportWindows::ShowPreview(TRep &rep)
     std::unique_ptr<QProgressDialog> progress;
     bool stopped = false;
     TPreparedReport report = rep.Prepare([&](int pages) {
-        if (!progress && clock.elapsed() >= ProgressDelayMs) {
+        if (!progress && clock.elapsed() >= m_progressDelayMs) {
             progress = std::make_unique<QProgressDialog>(QApplication::activeWindow());
             progress->setWindowTitle(AppTitle);
             progress->setCancelButtonText(QStringLiteral("取消"));

@@ -2,6 +2,8 @@
 // Ctrl+wheel, printing a page range, export failures that keep the window open, Esc.
 #include "form_driving.h"
 #include "reports/preview_frm.h"
+#include "reports/qt_report_windows.h"
+#include "reports/rep.h"
 #include "reports/report_export.h"
 #include "scripted_interaction.h"
 
@@ -10,12 +12,14 @@
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -59,6 +63,26 @@ QString PageState(const TPreviewFrm &frm)
         .arg(Child<QLabel>(frm, "lblPages1")->text().trimmed(), enabled.join(u','));
 }
 
+// A runner over 40 rows of 30 mm each: several pages.
+void FillLongReport(TRep &rep)
+{
+    TReportTemplate &report = rep.Template();
+    report.Title = u"资产清单"_s;
+    TReportBand band;
+    band.Type = TBandType::MasterData;
+    band.DataSet = u"d"_s;
+    band.Height = 30;
+    TReportObject code;
+    code.Rect = QRectF(0, 0, 60, 8);
+    code.Text = u"[d.Code]"_s;
+    band.Objects.append(code);
+    report.Bands.append(band);
+    auto rows = std::make_unique<TListDataSource>(QStringList{u"Code"_s});
+    for (int i = 1; i <= 40; ++i)
+        rows->AppendRow({u"ZC%1"_s.arg(i, 3, 10, QLatin1Char('0'))});
+    rep.AddDataSource(u"d"_s, std::move(rows));
+}
+
 QScrollArea *ScrollBox(const TPreviewFrm &frm)
 {
     return Child<QScrollArea>(frm, "ScrollBox1");
@@ -78,6 +102,8 @@ private Q_SLOTS:
     void printsThePageRange();
     void exportFailureKeepsTheWindowOpen();
     void escCloses();
+    void previewShowsThePreparedReport();
+    void stoppedPreparationShowsNothing();
 };
 
 void TestPreviewFrm::navigation_data()
@@ -303,6 +329,52 @@ void TestPreviewFrm::escCloses()
     QTest::keyClick(frm.focusWidget(), Qt::Key_Escape);
     QVERIFY(!frm.isVisible());
     QCOMPARE(frm.result(), int(QDialog::Rejected));
+}
+
+void TestPreviewFrm::previewShowsThePreparedReport()
+{
+    TScriptedScope scripted;
+    TRep rep;
+    FillLongReport(rep);
+    QString shown;
+    scripted->DialogScripts.enqueue([&](QWidget *dialog) {
+        auto *frm = qobject_cast<TPreviewFrm *>(dialog);
+        if (!frm)
+            return ScriptFailure(u"the preview"_s, DescribeDialog(dialog));
+        shown = u"%1, %2 pages, page %3"_s.arg(frm->windowTitle())
+                    .arg(frm->Report().PageCount())
+                    .arg(frm->PageIndex() + 1);
+        return int(QDialog::Rejected);
+    });
+    TQtReportWindows windows;
+    windows.ShowPreview(rep);
+    const int pages = rep.Prepare().PageCount();
+    QVERIFY(pages > 1);
+    QCOMPARE(shown, u"打印预览 - 资产清单, %1 pages, page 1"_s.arg(pages));
+    // no progress box was left behind
+    const QWidgetList topLevel = QApplication::topLevelWidgets();
+    QVERIFY(std::none_of(topLevel.cbegin(), topLevel.cend(),
+                         [](QWidget *w) { return qobject_cast<QProgressDialog *>(w) != nullptr; }));
+}
+
+void TestPreviewFrm::stoppedPreparationShowsNothing()
+{
+    TScriptedScope scripted;
+    TRep rep;
+    FillLongReport(rep);
+    // the progress shows at once; the user stops at the first page
+    QString progressText;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *progress = qobject_cast<QProgressDialog *>(window); progress && progress->isVisible()) {
+                progressText = progress->labelText();
+                progress->cancel();
+            }
+    });
+    TQtReportWindows windows(0);
+    windows.ShowPreview(rep);
+    QCOMPARE(progressText, u"正在生成报表,已完成 1 页..."_s);
+    QVERIFY(scripted->Dialogs.isEmpty());
 }
 
 QTEST_MAIN(TestPreviewFrm)
