@@ -69,6 +69,8 @@ void TReportPageView::paintEvent(QPaintEvent *)
     painter.save();
     painter.setClipRect(sheet);
     painter.translate(sheet.topLeft());
+    painter.setPen(Qt::black);
+    painter.setBrush(Qt::NoBrush);
     DrawReportPage(painter, *m_report, m_page, dotsPerMm);
     painter.restore();
 }
