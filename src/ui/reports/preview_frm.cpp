@@ -209,7 +209,7 @@ void TPreviewFrm::PrintClick()
     printer.setDocName(windowTitle());
     QPrintDialog dialog(&printer, this);
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCollateCopies |
-                      QAbstractPrintDialog::PrintShowPageSize);
+                      QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintToFile);
     dialog.setMinMax(1, m_report.PageCount());
     if (Interaction().ExecDialog(&dialog) != QDialog::Accepted)
         return;
