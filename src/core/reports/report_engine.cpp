@@ -629,6 +629,9 @@ private:
     {
         TPreparedPage page;
         page.Size = m_template.Page.PageSize();
+        // Pages of a list hold about as much as the one before.
+        if (!m_result.Pages.empty())
+            page.Items.reserve(m_result.Pages.back().Items.size() + 8);
         m_result.Pages.push_back(std::move(page));
         m_y = m_template.Page.Margins.top();
         m_bodyTop = m_y;

@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -79,17 +80,26 @@ private:
 
 TMeasure &MeasureFor(const TReportFont &font, double size)
 {
-    thread_local QHash<QString, std::shared_ptr<TMeasure>> measures;
-    const QString key = QStringLiteral("%1|%2|%3%4%5")
-                            .arg(font.Family)
-                            .arg(size)
-                            .arg(int(font.Bold))
-                            .arg(int(font.Italic))
-                            .arg(int(font.Underline));
-    auto &measure = measures[key];
-    if (!measure)
-        measure = std::make_shared<TMeasure>(font, size);
-    return *measure;
+    // A report uses a handful of fonts: a short list searched from the one used last beats hashing a key.
+    struct TEntry
+    {
+        TReportFont Font;
+        double Size;
+        std::unique_ptr<TMeasure> Measure;
+    };
+    thread_local std::vector<TEntry> measures;
+    thread_local size_t last = 0;
+    if (last < measures.size() && measures[last].Size == size && measures[last].Font == font)
+        return *measures[last].Measure;
+    for (size_t i = 0; i < measures.size(); ++i) {
+        if (measures[i].Size == size && measures[i].Font == font) {
+            last = i;
+            return *measures[i].Measure;
+        }
+    }
+    measures.push_back(TEntry{font, size, std::make_unique<TMeasure>(font, size)});
+    last = measures.size() - 1;
+    return *measures.back().Measure;
 }
 
 bool IsWide(QChar c)
