@@ -24,10 +24,11 @@ constexpr double MinZoom = 0.1;
 constexpr double MaxZoom = 8;
 constexpr double ZoomStep = 1.25;
 
-// The file extension of an export filter "text|*.ext" (with its dot).
+// The extension (with its dot) a file name typed without one gets from an export filter "text|*.ext": the
+// filter's last pattern, which names what the writer makes ("*.xls;*.xlsx" gives ".xlsx").
 QString FilterExtension(const QString &filter)
 {
-    const QString pattern = filter.section(QLatin1Char('|'), 1, 1).section(QLatin1Char(';'), 0, 0).trimmed();
+    const QString pattern = filter.section(QLatin1Char('|'), 1, 1).section(QLatin1Char(';'), -1).trimmed();
     const qsizetype dot = pattern.lastIndexOf(QLatin1Char('.'));
     return dot < 0 || pattern.endsWith(QLatin1String(".*")) ? QString() : pattern.mid(dot);
 }

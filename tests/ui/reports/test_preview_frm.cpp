@@ -7,6 +7,7 @@
 #include "reports/report_export.h"
 #include "scripted_interaction.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -100,6 +101,8 @@ private Q_SLOTS:
     void zoomModes();
     void ctrlWheelZooms();
     void printsThePageRange();
+    void exportWritesTheChosenFormat_data();
+    void exportWritesTheChosenFormat();
     void exportFailureKeepsTheWindowOpen();
     void escCloses();
     void previewShowsThePreparedReport();
@@ -295,6 +298,52 @@ void TestPreviewFrm::printsThePageRange()
     QFile::remove(pdf);
     Child<QToolButton>(frm, "tbtnPrint1")->click();
     QVERIFY(!QFile::exists(pdf));
+}
+
+void TestPreviewFrm::exportWritesTheChosenFormat_data()
+{
+    QTest::addColumn<QString>("entry");     // the export menu's entry
+    QTest::addColumn<QString>("typed");     // the name given in the file dialog
+    QTest::addColumn<QStringList>("files"); // what the folder holds afterwards
+    QTest::addColumn<QByteArray>("begins"); // how the first file begins
+
+    // a name without an extension gets the one of the chosen format
+    QTest::newRow("PDF") << u"PDF 文档"_s << u"清单"_s << QStringList{u"清单.pdf"_s} << QByteArray("%PDF");
+    QTest::newRow("spreadsheet") << u"Excel 文件"_s << u"清单"_s << QStringList{u"清单.xlsx"_s}
+                                 << QByteArray("PK");
+    QTest::newRow("RTF") << u"RTF 文档"_s << u"清单"_s << QStringList{u"清单.rtf"_s} << QByteArray("{\\rtf");
+    QTest::newRow("JPEG, a picture per page")
+        << u"JPEG 图片"_s << u"清单"_s << QStringList{u"清单_1.jpg"_s, u"清单_2.jpg"_s, u"清单_3.jpg"_s}
+        << QByteArray("\xff\xd8");
+    // a name with an extension is kept
+    QTest::newRow("PDF named") << u"PDF 文档"_s << u"清单.pdf"_s << QStringList{u"清单.pdf"_s}
+                               << QByteArray("%PDF");
+}
+
+void TestPreviewFrm::exportWritesTheChosenFormat()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, files);
+    QFETCH(QByteArray, begins);
+
+    TScriptedScope scripted;
+    QTemporaryDir dir;
+    TPreviewFrm frm(ThreePages());
+    QVERIFY(ShowActive(&frm));
+    QAction *command = nullptr;
+    for (QAction *action : frm.ExportMenu()->actions())
+        if (action->text() == entry)
+            command = action;
+    QVERIFY2(command, qPrintable(entry));
+    scripted->FileAnswers.enqueue(dir.filePath(typed));
+    command->trigger();
+    QVERIFY2(scripted->Messages.isEmpty(), qPrintable(scripted->LastMessageText()));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), files);
+    QFile first(dir.filePath(files.first()));
+    QVERIFY(first.open(QIODevice::ReadOnly));
+    QVERIFY(first.read(begins.size()) == begins);
+    QVERIFY(frm.isVisible());
 }
 
 void TestPreviewFrm::exportFailureKeepsTheWindowOpen()
