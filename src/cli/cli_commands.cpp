@@ -48,8 +48,8 @@ Usage:
   lanshi-cli report --template ID --out FILE [--reduced 0|1] [--FIELD VALUE ...]
                                prints report template ID over the asset list chosen as for
                                assets (the same conditions) into FILE: PDF, JPEG (one picture
-                               per page, FILE_1.jpg, FILE_2.jpg, ... when there are several),
-                               RTF or a spreadsheet, by the file's extension (.pdf, .jpg, .jpeg,
+                               per page: list.jpg becomes list_1.jpg, list_2.jpg, ... when there
+                               are several), RTF or a spreadsheet, by its extension (.pdf, .jpg, .jpeg,
                                .rtf, .xls, .xlsx); the asset list is the template's data set d,
                                the company's data and the operator of --user its variables
                                (u_Company, u_Operator, ...). An Id without a template prints
