@@ -49,11 +49,11 @@ Usage:
                                prints report template ID over the asset list chosen as for
                                assets (the same conditions) into FILE: PDF, JPEG (one picture
                                per page: list.jpg becomes list_1.jpg, list_2.jpg, ... when there
-                               are several), RTF or a spreadsheet, by its extension (.pdf, .jpg, .jpeg,
-                               .rtf, .xls, .xlsx); the asset list is the template's data set d,
-                               the company's data and the operator of --user its variables
-                               (u_Company, u_Operator, ...). An Id without a template prints
-                               an empty report
+                               are several), RTF or a spreadsheet, by its extension (.pdf,
+                               .jpg, .jpeg, .rtf, .xls, .xlsx); the asset list is the
+                               template's data set d, the company's data and the operator of
+                               --user its variables (u_Company, u_Operator, ...). An Id
+                               without a template prints an empty report
   lanshi-cli report --list     the report templates as CSV: Id, group (报表组), title
   lanshi-cli --help            show this text
 
