@@ -155,8 +155,10 @@ QByteArray PdfBytes(const TPreparedReport &report, const QString &path)
         const double dotsPerMm = PdfResolution / 25.4;
         for (int page = 0; page < report.PageCount(); ++page) {
             if (page > 0) {
-                // The layout set before a new page is the one that page gets.
-                writer.setPageLayout(PageLayout(report.Pages[size_t(page)].Size));
+                // The layout set before a new page is the one that page gets; most reports keep one paper.
+                const QSizeF size = report.Pages[size_t(page)].Size;
+                if (size != report.Pages[size_t(page) - 1].Size)
+                    writer.setPageLayout(PageLayout(size));
                 writer.newPage();
             }
             DrawReportPage(painter, report, page, dotsPerMm);

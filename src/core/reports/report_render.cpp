@@ -57,6 +57,9 @@ private:
     // A page has a handful of fonts; building and resolving one for every cell is what slows a long PDF.
     std::map<std::pair<int, double>, TDeviceFont> m_fonts;
     const TDeviceFont *m_current = nullptr;
+    QRgb m_textColor = 0;
+    bool m_textPen = false;
+    std::vector<std::pair<std::pair<QRgb, double>, QList<QLineF>>> m_frames;
 
     const TPreparedStyle &Style(const TPreparedItem &item) const { return ItemStyle(m_report, item); }
 
@@ -114,7 +117,12 @@ private:
             m_painter.setFont(font.Font);
             m_current = &font;
         }
-        m_painter.setPen(style.Color.isValid() ? style.Color : QColor(Qt::black));
+        const QRgb color = (style.Color.isValid() ? style.Color : QColor(Qt::black)).rgba();
+        if (!m_textPen || m_textColor != color) {
+            m_painter.setPen(QColor::fromRgba(color));
+            m_textColor = color;
+            m_textPen = true;
+        }
         const Qt::Alignment horizontal = style.Alignment & Qt::AlignHorizontal_Mask;
         const QStringList lines = item.Text.split(QLatin1Char('\n'));
         const double left = Dots(item.Box.left() + ReportTextPadding);
@@ -137,30 +145,53 @@ private:
         }
     }
 
+    // Frame sides are gathered by pen and drawn together when the page is done, over everything else: one
+    // pen change and one drawing call per kind of line instead of four per cell keeps a long PDF quick.
     void DrawFrame(const QRectF &box, const TFrameLines &frame)
     {
         if (!frame.Any() || frame.Width <= 0)
             return;
-        QPen pen = Pen(frame.Color, frame.Width);
-        pen.setCapStyle(Qt::FlatCap);
-        m_painter.setPen(pen);
+        const QColor color = frame.Color.isValid() ? frame.Color : QColor(Qt::black);
+        QList<QLineF> *lines = nullptr;
+        for (auto &[key, gathered] : m_frames) {
+            if (key.first == color.rgba() && key.second == frame.Width)
+                lines = &gathered;
+        }
+        if (!lines) {
+            m_frames.emplace_back(std::make_pair(color.rgba(), frame.Width), QList<QLineF>());
+            lines = &m_frames.back().second;
+        }
         const QRectF r = Dots(box);
         // Each side reaches over the corners by half a line, so sides drawn separately meet closed.
-        const double half = pen.widthF() / 2;
+        const double half = Dots(frame.Width) / 2;
         if (frame.Top)
-            m_painter.drawLine(QPointF(r.left() - half, r.top()), QPointF(r.right() + half, r.top()));
+            lines->append(QLineF(r.left() - half, r.top(), r.right() + half, r.top()));
         if (frame.Bottom)
-            m_painter.drawLine(QPointF(r.left() - half, r.bottom()), QPointF(r.right() + half, r.bottom()));
+            lines->append(QLineF(r.left() - half, r.bottom(), r.right() + half, r.bottom()));
         if (frame.Left)
-            m_painter.drawLine(QPointF(r.left(), r.top() - half), QPointF(r.left(), r.bottom() + half));
+            lines->append(QLineF(r.left(), r.top() - half, r.left(), r.bottom() + half));
         if (frame.Right)
-            m_painter.drawLine(QPointF(r.right(), r.top() - half), QPointF(r.right(), r.bottom() + half));
+            lines->append(QLineF(r.right(), r.top() - half, r.right(), r.bottom() + half));
     }
 
+public:
+    void DrawFrames()
+    {
+        for (const auto &[key, lines] : m_frames) {
+            QPen pen = Pen(QColor::fromRgba(key.first), key.second);
+            pen.setCapStyle(Qt::FlatCap);
+            m_painter.setPen(pen);
+            m_painter.drawLines(lines);
+        }
+        m_frames.clear();
+    }
+
+private:
     void DrawLine(const QRectF &box, const TPreparedStyle &style)
     {
         if (style.LineWidth <= 0)
             return;
+        m_textPen = false;
         m_painter.setPen(Pen(style.Color, style.LineWidth));
         m_painter.drawLine(Dots(box.topLeft()), Dots(box.bottomRight()));
     }
@@ -170,6 +201,7 @@ private:
         Fill(box, style.Fill);
         if (style.LineWidth <= 0)
             return;
+        m_textPen = false;
         m_painter.setPen(Pen(style.Color, style.LineWidth));
         m_painter.setBrush(Qt::NoBrush);
         m_painter.drawRect(Dots(box));
@@ -217,6 +249,7 @@ void DrawReportPage(QPainter &painter, const TPreparedReport &report, int page, 
     TPagePainter pagePainter(painter, report, dotsPerMm);
     for (const TPreparedItem &item : report.Pages[size_t(page)].Items)
         pagePainter.Draw(item);
+    pagePainter.DrawFrames();
     painter.restore();
 }
 
