@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
@@ -132,7 +133,8 @@ TReportDesignerFrm::TReportDesignerFrm(TRep &rep, QWidget *parent)
     setObjectName(QStringLiteral("ReportDesignerFrm"));
     setWindowTitle(QStringLiteral("报表设计器[*]"));
     setSizeGripEnabled(true);
-    resize(1180, 800);
+    const QSize screen = this->screen() ? this->screen()->availableSize() : QSize(1280, 860);
+    resize(std::min(1280, screen.width() * 95 / 100), std::min(880, screen.height() * 95 / 100));
 
     m_window = new QMainWindow(nullptr, Qt::Widget);
     m_window->setObjectName(QStringLiteral("mwDesigner1"));
@@ -142,12 +144,12 @@ TReportDesignerFrm::TReportDesignerFrm(TRep &rep, QWidget *parent)
     layout->addWidget(m_window);
 
     m_canvas = new TDesignerCanvas(*m_document);
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("scrPage1"));
-    scroll->setWidget(m_canvas);
-    scroll->setWidgetResizable(true);
-    scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_window->setCentralWidget(scroll);
+    m_scroll = new QScrollArea;
+    m_scroll->setObjectName(QStringLiteral("scrPage1"));
+    m_scroll->setWidget(m_canvas);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_window->setCentralWidget(m_scroll);
 
     BuildActions();
     BuildMenus();
@@ -331,28 +333,26 @@ void TReportDesignerFrm::BuildToolBars()
 
     m_zoom = new QComboBox;
     m_zoom->setObjectName(QStringLiteral("cbbZoom1"));
+    m_zoom->addItem(QStringLiteral("页宽"), 0.0);
     for (int percent : {50, 75, 100, 125, 150, 200, 300})
         m_zoom->addItem(QStringLiteral("%1%").arg(percent), percent / 100.0);
-    m_zoom->setCurrentIndex(2);
+    m_zoom->setCurrentIndex(3);
     m_zoom->setToolTip(QStringLiteral("缩放 (Ctrl+滚轮)"));
     main->addWidget(m_zoom);
-    connect(m_zoom, &QComboBox::activated, this,
-            [this](int index) { m_canvas->SetZoom(m_zoom->itemData(index).toDouble()); });
-    const auto showZoom = [this] {
-        const QSignalBlocker blocker(m_zoom);
-        const int index = m_zoom->findData(m_canvas->Zoom());
-        if (index >= 0)
-            m_zoom->setCurrentIndex(index);
+    connect(m_zoom, &QComboBox::activated, this, [this](int index) {
+        const double zoom = m_zoom->itemData(index).toDouble();
+        if (zoom > 0)
+            m_canvas->SetZoom(zoom);
         else
-            m_zoom->setEditText(QString());
-    };
-    connect(actZoomIn1, &QAction::triggered, this, [this, showZoom] {
-        m_canvas->SetZoom(m_canvas->Zoom() * 1.25);
-        showZoom();
+            FitWidth();
     });
-    connect(actZoomOut1, &QAction::triggered, this, [this, showZoom] {
+    connect(actZoomIn1, &QAction::triggered, this, [this] {
+        m_canvas->SetZoom(m_canvas->Zoom() * 1.25);
+        ShowZoom();
+    });
+    connect(actZoomOut1, &QAction::triggered, this, [this] {
         m_canvas->SetZoom(m_canvas->Zoom() * 0.8);
-        showZoom();
+        ShowZoom();
     });
 
     main->addSeparator();
@@ -418,6 +418,34 @@ void TReportDesignerFrm::UpdateActions()
     const QString title = m_document->Template().Title;
     setWindowTitle(QStringLiteral("报表设计器") +
                    (title.isEmpty() ? QString() : QStringLiteral(" - ") + title) + QStringLiteral("[*]"));
+}
+
+void TReportDesignerFrm::showEvent(QShowEvent *event)
+{
+    TaFrm::showEvent(event);
+    if (std::exchange(m_shown, true))
+        return;
+    const double pageAtFull = m_document->Template().Page.PageSize().width() * logicalDpiX() / 25.4;
+    if (pageAtFull + 60 > m_scroll->viewport()->width())
+        FitWidth();
+}
+
+void TReportDesignerFrm::FitWidth()
+{
+    const double pageMm = m_document->Template().Page.PageSize().width();
+    const double available = m_scroll->viewport()->width() - 60; // the desk around the sheet
+    m_canvas->SetZoom(std::max(0.25, available / (pageMm * logicalDpiX() / 25.4)));
+    const QSignalBlocker blocker(m_zoom);
+    m_zoom->setCurrentIndex(0);
+}
+
+void TReportDesignerFrm::ShowZoom()
+{
+    const QSignalBlocker blocker(m_zoom);
+    const int index = m_zoom->findData(m_canvas->Zoom());
+    if (index >= 0)
+        m_zoom->setCurrentIndex(index);
+    m_window->statusBar()->showMessage(QStringLiteral("缩放 %1%").arg(qRound(m_canvas->Zoom() * 100)), 3000);
 }
 
 void TReportDesignerFrm::OpenClick()

@@ -9,6 +9,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QMainWindow;
+class QScrollArea;
 class TDesignerCanvas;
 class TDesignerDataTree;
 class TDesignerDocument;
@@ -34,6 +35,10 @@ public:
     // Closing asks whether to save unsaved edits; "取消" keeps the designer open.
     void reject() override;
 
+protected:
+    // The first showing fits the page's width into the window when it would not fit at 100 %.
+    void showEvent(QShowEvent *event) override;
+
 private:
     void BuildActions();
     void BuildMenus();
@@ -48,6 +53,8 @@ private:
     void PageSetupClick();
     void PreviewClick();
     void CopyClick();
+    void FitWidth();
+    void ShowZoom();
     void PasteClick();
     // true when the designer may close: nothing unsaved, or the person chose to save or to drop it.
     bool CanClose();
@@ -61,6 +68,8 @@ private:
     QComboBox *m_zoom;
     QComboBox *m_gridStep;
     QLabel *m_position;
+    QScrollArea *m_scroll;
+    bool m_shown = false;
     QList<QAction *> m_toolActions;
     QAction *actOpen1, *actSave1, *actSaveAs1, *actPageSetup1, *actPreview1, *actClose1;
     QAction *actUndo1, *actRedo1, *actCopy1, *actPaste1, *actDelete1, *actDeleteBand1;
