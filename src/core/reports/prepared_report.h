@@ -32,6 +32,10 @@ enum class TPreparedKind : quint8
     Bars     // Shapes[Index]: filled rectangles in mm from Box's top left (a barcode)
 };
 
+// Text keeps this distance (mm) from the left and right sides of its box; the engine breaks lines to the
+// width between them, and renderers align each line between them.
+inline constexpr double ReportTextPadding = 0.5;
+
 struct TPreparedItem
 {
     TPreparedKind Kind = TPreparedKind::Text;
