@@ -475,11 +475,11 @@ void TDesignerCanvas::mouseReleaseEvent(QMouseEvent *event)
                     box.setWidth(0);
                 box = box.normalized();
                 if (box.width() < 1 && box.height() < 1)
-                    box = QRectF(a, QSizeF());
+                    box = QRectF(a, QSizeF(0, 0));
             } else {
                 box = box.normalized();
                 if (box.width() < 1 || box.height() < 1)
-                    box = QRectF(a, QSizeF()); // a click: the type's usual size
+                    box = QRectF(a, QSizeF(0, 0)); // a click: the type's usual size
             }
             m_document.AddObject(m_dragBand, NewObject(report, type, box));
             SetTool(TDesignerTool::Pointer);
@@ -645,7 +645,8 @@ void TDesignerCanvas::dropEvent(QDropEvent *event)
         if (!parts[0].isEmpty()) {
             m_document.DropField(band, at, parts[0], parts[1], parts[2]);
         } else {
-            TReportObject text = NewObject(m_document.Template(), TObjectType::Text, QRectF(at, QSizeF()));
+            TReportObject text =
+                NewObject(m_document.Template(), TObjectType::Text, QRectF(at, QSizeF(0, 0)));
             text.Text = QLatin1Char('[') + parts[1] + QLatin1Char(']');
             m_document.AddObject(band, text);
         }

@@ -70,6 +70,16 @@ TReportTemplate ListTemplate()
     return report;
 }
 
+// Shows the designer active at 200 %: the small test screen fits the page's width at a quarter size, where a
+// pixel is more than the millimetre the clicks aim at.
+bool Ready(QWidget *form)
+{
+    if (!ShowActive(form))
+        return false;
+    Canvas(form)->SetZoom(2);
+    return true;
+}
+
 TReportTemplate StoredTemplate()
 {
     TRep stored;
@@ -131,7 +141,7 @@ void TestReportDesigner::placeTextTypeExpressionUndoAndSave()
     QString afterRedo;
     bool savedMark = true;
     scripted->DialogScripts.enqueue([&](QWidget *form) {
-        if (!ShowActive(form))
+        if (!Ready(form))
             return ScriptFailure(u"the designer shown and active"_s, DescribeDialog(form));
         // An empty template starts as a blank page; a data band comes from the band menu.
         Trigger(form, "actBandMasterData1");
@@ -179,7 +189,7 @@ void TestReportDesigner::saveAsWritesOnlyTheFile()
     scripted->FileAnswers.enqueue(path);
     scripted->MessageAnswers.enqueue(TMsgButton::No);
     scripted->DialogScripts.enqueue([&](QWidget *form) {
-        if (!ShowActive(form))
+        if (!Ready(form))
             return ScriptFailure(u"the designer shown and active"_s, DescribeDialog(form));
         Trigger(form, "actBandPageHeader1");
         Trigger(form, "actSaveAs1");
@@ -213,7 +223,7 @@ void TestReportDesigner::closingAsksAboutUnsavedEdits()
     scripted->MessageAnswers.enqueue(TMsgButton(answer));
     bool closedByAnswer = false;
     scripted->DialogScripts.enqueue([&](QWidget *form) {
-        if (!ShowActive(form))
+        if (!Ready(form))
             return ScriptFailure(u"the designer shown and active"_s, DescribeDialog(form));
         Trigger(form, "actBandReportSummary1");
         // Esc is the same as closing.
@@ -244,7 +254,7 @@ void TestReportDesigner::keyboardMovesCopiesAndDeletes()
         return objects.join(u' ');
     };
     scripted->DialogScripts.enqueue([&](QWidget *form) {
-        if (!ShowActive(form))
+        if (!Ready(form))
             return ScriptFailure(u"the designer shown and active"_s, DescribeDialog(form));
         TDesignerCanvas *canvas = Canvas(form);
         QTest::mouseClick(canvas, Qt::LeftButton, {}, At(form, 1, {10, 3}));
@@ -281,7 +291,7 @@ void TestReportDesigner::bandEdgeDragsAndBandMenu()
     double height = 0;
     QStringList captions;
     scripted->DialogScripts.enqueue([&](QWidget *form) {
-        if (!ShowActive(form))
+        if (!Ready(form))
             return ScriptFailure(u"the designer shown and active"_s, DescribeDialog(form));
         TDesignerCanvas *canvas = Canvas(form);
         // The column header's bottom edge, dragged 6.3 mm down, snaps to whole millimetres.
@@ -315,7 +325,7 @@ void TestReportDesigner::fieldDroppedFromTheTree()
     TScriptedScope scripted;
     QStringList tree;
     scripted->DialogScripts.enqueue([&](QWidget *form) {
-        if (!ShowActive(form))
+        if (!Ready(form))
             return ScriptFailure(u"the designer shown and active"_s, DescribeDialog(form));
         auto *view = Child<QTreeWidget>(form, "trvData1");
         for (int i = 0; i < view->topLevelItemCount(); ++i) {
@@ -358,7 +368,7 @@ void TestReportDesigner::pageSetUpIsOneUndoableEdit()
     TPageSetup changed;
     TPageSetup undone;
     scripted->DialogScripts.enqueue([&](QWidget *form) {
-        if (!ShowActive(form))
+        if (!Ready(form))
             return ScriptFailure(u"the designer shown and active"_s, DescribeDialog(form));
         scripted->DialogScripts.enqueue([](QWidget *setup) {
             if (!ShowActive(setup))
