@@ -1,6 +1,7 @@
 // The template designer driven as a person would: placing a text and typing its expression, undo and redo,
 // save into the template row, save as into a file only, the question on closing with unsaved edits, the
-// keyboard on a selection, a band's edge dragged, a field dropped from the data tree, and page set-up.
+// keyboard on a selection, a band's edge dragged, a field dropped from the data tree, page set-up, a template
+// file opened (and a broken one), and the preview of the edits so far.
 #include "form_driving.h"
 #include "reports/designer_document.h"
 #include "reports/rep.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -105,6 +107,9 @@ private Q_SLOTS:
     void bandEdgeDragsAndBandMenu();
     void fieldDroppedFromTheTree();
     void pageSetUpIsOneUndoableEdit();
+    void openedFileSavesIntoTheRowBeingDesigned();
+    void brokenFileLeavesTheTemplate();
+    void previewShowsTheEditsSoFar();
 
 private:
     std::unique_ptr<TTestDatabase> m_db;
@@ -395,6 +400,101 @@ void TestReportDesigner::pageSetUpIsOneUndoableEdit()
     QCOMPARE(changed.Margins, QMarginsF(15, 10, 10, 10));
     QCOMPARE(undone, TPageSetup());
     QCOMPARE(scripted->Dialogs.first().ObjectName, u"DesignerPageSetupFrm"_s);
+}
+
+void TestReportDesigner::openedFileSavesIntoTheRowBeingDesigned()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"清单.fr3"_s);
+    ListTemplate().SaveToFile(path);
+    TScriptedScope scripted;
+    scripted->FileAnswers.enqueue(path);
+    bool modified = false;
+    int bandsAfterUndo = -1;
+    scripted->DialogScripts.enqueue([&](QWidget *form) {
+        if (!Ready(form))
+            return ScriptFailure(u"the designer shown and active"_s, DescribeDialog(form));
+        Trigger(form, "actOpen1");
+        modified = form->isWindowModified();
+        // Opening a file is an edit like any other.
+        Trigger(form, "actUndo1");
+        bandsAfterUndo = int(m_rep->Template().Bands.size());
+        Trigger(form, "actRedo1");
+        Trigger(form, "actSave1");
+        Trigger(form, "actClose1");
+        return ClosedResult(form);
+    });
+    RunReportDesigner(*m_rep);
+    QVERIFY(modified);
+    QCOMPARE(bandsAfterUndo, 0);
+    QCOMPARE(m_rep->TemplateId(), TemplateId);
+    QCOMPARE(StoredTemplate(), ListTemplate());
+    QCOMPARE(TTestDatabase::Rows(u"select Id, GrpId, Title from report"_s), QStringList{u"7 1 资产清单"_s});
+    QVERIFY(scripted->Messages.isEmpty());
+}
+
+void TestReportDesigner::brokenFileLeavesTheTemplate()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"broken.fr3"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<LanshiReport version=\"1\"><Band type=");
+    file.close();
+    m_rep->Template() = ListTemplate();
+    TScriptedScope scripted;
+    scripted->FileAnswers.enqueue(path);
+    bool modified = true;
+    scripted->DialogScripts.enqueue([&](QWidget *form) {
+        if (!Ready(form))
+            return ScriptFailure(u"the designer shown and active"_s, DescribeDialog(form));
+        Trigger(form, "actOpen1");
+        modified = form->isWindowModified();
+        Trigger(form, "actClose1");
+        return ClosedResult(form);
+    });
+    RunReportDesigner(*m_rep);
+    QCOMPARE(scripted->Messages.size(), 1);
+    QCOMPARE(scripted->Messages.first().Kind, TMsgKind::Error);
+    QVERIFY(scripted->Messages.first().Text.contains(u"broken.fr3"_s));
+    QVERIFY(!modified);
+    QCOMPARE(m_rep->Template(), ListTemplate());
+}
+
+namespace {
+
+// Records what the preview window was given.
+class TRecordingWindows : public TReportWindows
+{
+public:
+    QList<int> BandCounts;
+    void ShowPreview(TRep &rep) override { BandCounts.append(int(rep.Template().Bands.size())); }
+    void ShowDesigner(TRep &) override {}
+};
+
+} // namespace
+
+void TestReportDesigner::previewShowsTheEditsSoFar()
+{
+    TRecordingWindows windows;
+    TReportWindows *previous = ReportWindows();
+    SetReportWindows(&windows);
+    TScriptedScope scripted;
+    scripted->DialogScripts.enqueue([&](QWidget *form) {
+        if (!Ready(form))
+            return ScriptFailure(u"the designer shown and active"_s, DescribeDialog(form));
+        Trigger(form, "actBandPageHeader1");
+        Trigger(form, "actBandMasterData1");
+        Trigger(form, "actPreview1");
+        scripted->MessageAnswers.enqueue(TMsgButton::No);
+        Trigger(form, "actClose1");
+        return ClosedResult(form);
+    });
+    RunReportDesigner(*m_rep);
+    SetReportWindows(previous);
+    QCOMPARE(windows.BandCounts, QList<int>{2});
+    // Nothing was saved by previewing.
+    QVERIFY(StoredTemplate().IsEmpty());
 }
 
 QTEST_MAIN(TestReportDesigner)
