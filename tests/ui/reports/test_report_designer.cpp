@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -110,6 +111,8 @@ private Q_SLOTS:
     void openedFileSavesIntoTheRowBeingDesigned();
     void brokenFileLeavesTheTemplate();
     void previewShowsTheEditsSoFar();
+    void rubberBandAndShiftClickSelect();
+    void pictureFileIsEmbedded();
 
 private:
     std::unique_ptr<TTestDatabase> m_db;
@@ -495,6 +498,89 @@ void TestReportDesigner::previewShowsTheEditsSoFar()
     QCOMPARE(windows.BandCounts, QList<int>{2});
     // Nothing was saved by previewing.
     QVERIFY(StoredTemplate().IsEmpty());
+}
+
+void TestReportDesigner::rubberBandAndShiftClickSelect()
+{
+    TReportTemplate report = ListTemplate();
+    TReportObject name = report.Bands[1].Objects[0];
+    name.Name = u"Memo2"_s;
+    name.Rect.moveLeft(40);
+    TReportObject value = name;
+    value.Name = u"Memo3"_s;
+    value.Rect.moveLeft(80);
+    report.Bands[1].Objects << name << value;
+    m_rep->Template() = report;
+    TScriptedScope scripted;
+    QList<QList<TObjectRef>> selections;
+    QString xs;
+    scripted->DialogScripts.enqueue([&](QWidget *form) {
+        if (!Ready(form))
+            return ScriptFailure(u"the designer shown and active"_s, DescribeDialog(form));
+        TDesignerCanvas *canvas = Canvas(form);
+        TDesignerDocument &document = static_cast<TReportDesignerFrm *>(form)->Document();
+        // A rubber band from the empty right end of the column header down over the two later texts.
+        QTest::mousePress(canvas, Qt::LeftButton, {}, At(form, 0, {150, 2}));
+        QTest::mouseMove(canvas, At(form, 1, {60, 3}));
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, At(form, 1, {50, 3}));
+        selections.append(document.Selection());
+        QTest::mouseClick(canvas, Qt::LeftButton, Qt::ShiftModifier, At(form, 1, {10, 3}));
+        selections.append(document.Selection());
+        QTest::mouseClick(canvas, Qt::LeftButton, Qt::ControlModifier, At(form, 1, {50, 3}));
+        selections.append(document.Selection());
+        QTest::keyClick(canvas, Qt::Key_Right);
+        for (const TReportObject &o : m_rep->Template().Bands[1].Objects)
+            xs += QString::number(o.Rect.x()) + u' ';
+        scripted->MessageAnswers.enqueue(TMsgButton::No);
+        Trigger(form, "actClose1");
+        return ClosedResult(form);
+    });
+    RunReportDesigner(*m_rep);
+    QCOMPARE(selections,
+             (QList<QList<TObjectRef>>{{{1, 1}, {1, 2}}, {{1, 1}, {1, 2}, {1, 0}}, {{1, 2}, {1, 0}}}));
+    QCOMPARE(xs, u"1 40 81 "_s);
+}
+
+void TestReportDesigner::pictureFileIsEmbedded()
+{
+    QTemporaryDir dir;
+    const QString bmp = dir.filePath(u"logo.bmp"_s);
+    QImage image(8, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(bmp, "BMP"));
+    const QString notPicture = dir.filePath(u"notes.txt"_s);
+    QFile notes(notPicture);
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("not a picture");
+    notes.close();
+
+    TReportTemplate report = ListTemplate();
+    report.Bands[1].Objects[0].Type = TObjectType::Picture;
+    report.Bands[1].Objects[0].Text.clear();
+    m_rep->Template() = report;
+    TScriptedScope scripted;
+    scripted->FileAnswers << bmp << notPicture;
+    QByteArray loaded;
+    QByteArray afterBadFile;
+    scripted->DialogScripts.enqueue([&](QWidget *form) {
+        if (!Ready(form))
+            return ScriptFailure(u"the designer shown and active"_s, DescribeDialog(form));
+        QTest::mouseClick(Canvas(form), Qt::LeftButton, {}, At(form, 1, {10, 3}));
+        QTest::mouseClick(Child<QPushButton>(form, "btnLoadPicture1"), Qt::LeftButton);
+        loaded = m_rep->Template().Bands[1].Objects[0].Picture;
+        QTest::mouseClick(Child<QPushButton>(form, "btnLoadPicture1"), Qt::LeftButton);
+        afterBadFile = m_rep->Template().Bands[1].Objects[0].Picture;
+        scripted->MessageAnswers.enqueue(TMsgButton::No);
+        Trigger(form, "actClose1");
+        return ClosedResult(form);
+    });
+    RunReportDesigner(*m_rep);
+    // A bitmap is kept as PNG, the form templates carry.
+    QVERIFY(loaded.startsWith("\x89PNG"));
+    QCOMPARE(QImage::fromData(loaded).size(), QSize(8, 4));
+    QCOMPARE(afterBadFile, loaded);
+    QCOMPARE(scripted->Messages.first().Kind, TMsgKind::Error);
+    QVERIFY(scripted->Messages.first().Text.contains(u"notes.txt"_s));
 }
 
 QTEST_MAIN(TestReportDesigner)
