@@ -404,6 +404,13 @@ void TDesignerCanvas::mousePressEvent(QMouseEvent *event)
                     return;
                 }
             }
+        // A band's bottom edge comes before the objects: texts often fill their band to the edge.
+        const int edge = BandEdgeAt(m_places, mm.y(), Tolerance() / 2);
+        if (edge >= 0 && !adding) {
+            m_drag = TDrag::BandEdge;
+            m_dragBand = edge;
+            return;
+        }
         const TObjectRef hit = ObjectAt(report, m_places, mm, Tolerance() / 2);
         if (hit.Band >= 0) {
             QList<TObjectRef> selection = m_document.Selection();
@@ -418,12 +425,6 @@ void TDesignerCanvas::mousePressEvent(QMouseEvent *event)
             if (!Contains(selection, hit))
                 m_document.Select({hit});
             m_drag = TDrag::Move;
-            return;
-        }
-        const int edge = BandEdgeAt(m_places, mm.y(), Tolerance() / 2);
-        if (edge >= 0 && !adding) {
-            m_drag = TDrag::BandEdge;
-            m_dragBand = edge;
             return;
         }
         if (!adding) {
@@ -609,10 +610,10 @@ void TDesignerCanvas::UpdateCursor(const QPointF &mm)
             break;
         }
     }
-    if (ObjectAt(report, m_places, mm, Tolerance() / 2).Band >= 0)
-        setCursor(Qt::SizeAllCursor);
-    else if (BandEdgeAt(m_places, mm.y(), Tolerance() / 2) >= 0)
+    if (BandEdgeAt(m_places, mm.y(), Tolerance() / 2) >= 0)
         setCursor(Qt::SplitVCursor);
+    else if (ObjectAt(report, m_places, mm, Tolerance() / 2).Band >= 0)
+        setCursor(Qt::SizeAllCursor);
     else
         setCursor(Qt::ArrowCursor);
 }

@@ -297,6 +297,7 @@ void TestReportDesigner::bandEdgeDragsAndBandMenu()
     m_rep->Template() = ListTemplate();
     TScriptedScope scripted;
     double height = 0;
+    double dataHeight = 0;
     QStringList captions;
     scripted->DialogScripts.enqueue([&](QWidget *form) {
         if (!Ready(form))
@@ -307,7 +308,11 @@ void TestReportDesigner::bandEdgeDragsAndBandMenu()
         QTest::mouseMove(canvas, At(form, 0, {50, 12}));
         QTest::mouseRelease(canvas, Qt::LeftButton, {}, At(form, 0, {50, 14.3}));
         height = m_rep->Template().Bands[0].Height;
-        // The band's own page in the panel shows it.
+        // Under a text that fills its band to the edge, the edge still drags.
+        QTest::mousePress(canvas, Qt::LeftButton, {}, At(form, 1, {10, 6}));
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, At(form, 1, {10, 9}));
+        dataHeight = m_rep->Template().Bands[1].Height;
+        // The panel shows the band last dragged.
         captions.append(QString::number(Child<QDoubleSpinBox>(form, "spnBandHeight1")->value()));
         Trigger(form, "actBandGroupHeader1");
         Trigger(form, "actBandPageFooter1");
@@ -323,7 +328,8 @@ void TestReportDesigner::bandEdgeDragsAndBandMenu()
     });
     RunReportDesigner(*m_rep);
     QCOMPARE(height, 14.0);
-    QCOMPARE(captions, (QStringList{u"14"_s, u"列头"_s, u"分组页眉"_s, u"主数据: d"_s, u"明细数据: d"_s,
+    QCOMPARE(dataHeight, 9.0);
+    QCOMPARE(captions, (QStringList{u"9"_s, u"列头"_s, u"分组页眉"_s, u"主数据: d"_s, u"明细数据: d"_s,
                                     u"页脚"_s, u"4"_s}));
 }
 
