@@ -208,7 +208,7 @@ void TDesignerPropertyPanel::ShowBand(int index)
 {
     ui->stkPages1->setCurrentWidget(ui->pagBand1);
     const TReportBand &band = m_document.Template().Bands[index];
-    ui->lblBandKind1->setText(QStringLiteral("栏  ") + band.Name);
+    ui->lblBandKind1->setText(BandCaption(band) + QStringLiteral("  ") + band.Name);
     const bool data = band.Type == TBandType::MasterData || band.Type == TBandType::DetailData;
     const bool group = band.Type == TBandType::GroupHeader;
     QFormLayout *form = ui->layBandFields1;

@@ -112,6 +112,7 @@ private Q_SLOTS:
     void brokenFileLeavesTheTemplate();
     void previewShowsTheEditsSoFar();
     void rubberBandAndShiftClickSelect();
+    void gripResizesOnTheGrid();
     void pictureFileIsEmbedded();
 
 private:
@@ -545,6 +546,38 @@ void TestReportDesigner::rubberBandAndShiftClickSelect()
     QCOMPARE(selections,
              (QList<QList<TObjectRef>>{{{1, 1}, {1, 2}}, {{1, 1}, {1, 2}, {1, 0}}, {{1, 2}, {1, 0}}}));
     QCOMPARE(xs, u"1 40 81 "_s);
+}
+
+void TestReportDesigner::gripResizesOnTheGrid()
+{
+    m_rep->Template() = ListTemplate();
+    TScriptedScope scripted;
+    QList<QRectF> boxes;
+    scripted->DialogScripts.enqueue([&](QWidget *form) {
+        if (!Ready(form))
+            return ScriptFailure(u"the designer shown and active"_s, DescribeDialog(form));
+        TDesignerCanvas *canvas = Canvas(form);
+        const auto box = [this] { return m_rep->Template().Bands[1].Objects[0].Rect; };
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, At(form, 1, {10, 3}));
+        // The right grip, dragged to 45.4 mm.
+        QTest::mousePress(canvas, Qt::LeftButton, {}, At(form, 1, {30, 3}));
+        QTest::mouseMove(canvas, At(form, 1, {40, 3}));
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, At(form, 1, {45.4, 3}));
+        boxes.append(box());
+        // The bottom right grip lies on the band's edge: the selected text's grip wins.
+        QTest::mousePress(canvas, Qt::LeftButton, {}, At(form, 1, {45, 6}));
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, At(form, 1, {50.2, 4.3}));
+        boxes.append(box());
+        Trigger(form, "actUndo1");
+        Trigger(form, "actUndo1");
+        boxes.append(box());
+        Trigger(form, "actClose1");
+        return ClosedResult(form);
+    });
+    RunReportDesigner(*m_rep);
+    QCOMPARE(boxes, (QList<QRectF>{QRectF(0, 0, 45, 6), QRectF(0, 0, 50, 4), QRectF(0, 0, 30, 6)}));
+    QCOMPARE(m_rep->Template().Bands[1].Height, 6.0);
+    QVERIFY(scripted->Messages.isEmpty());
 }
 
 void TestReportDesigner::pictureFileIsEmbedded()
