@@ -1009,6 +1009,9 @@ private:
             AddText(content, plan, object.Rect, code, true, false);
             return;
         }
+        // A row without a code (an asset not yet numbered) gets no symbol rather than an error mark.
+        if (code.isEmpty())
+            return;
         QRectF bars = object.Rect;
         const bool withText = object.BarcodeText && object.Barcode == TBarcodeKind::Code128 &&
                               bars.height() > 2 * BarcodeTextHeight;

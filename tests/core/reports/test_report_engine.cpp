@@ -95,6 +95,7 @@ private Q_SLOTS:
     void textGrowsAndFlowsOverPages();
     void keepTogetherMovesAGroupWhole();
     void missingThingsAreMarkedNotFatal();
+    void barcodesCarryTheirCode();
     void stoppingKeepsThePagesSoFar();
     void emptyTemplateIsOneBlankPage();
     void linesBreak_data();
@@ -343,6 +344,29 @@ void TestReportEngine::missingThingsAreMarkedNotFatal()
          {u"变量 u_Company 不存在"_s, u"数据集 d2 不存在"_s, u"字段 d.Price 不存在"_s, u"数据集 d1 不存在"_s,
           u"分组页脚 GroupFooter 没有对应的分组页眉"_s})
         QVERIFY2(prepared.Problems.contains(problem), qPrintable(prepared.Problems.join(u'\n')));
+}
+
+void TestReportEngine::barcodesCarryTheirCode()
+{
+    // Bars with the code under them; a row without a code gets no symbol, a code the symbol cannot hold is
+    // marked.
+    TListDataSource assets({u"Code"_s}, {{u"ZC24001"_s}, {QString()}, {u"电脑"_s}});
+    TReportObject barcode;
+    barcode.Type = TObjectType::Barcode;
+    barcode.Text = u"[d.Code]"_s;
+    barcode.Rect = QRectF(0, 0, 50, 15);
+    TReportTemplate report;
+    report.Bands = {Band(TBandType::MasterData, 15, {barcode}, u"d"_s)};
+    const TPreparedReport prepared = Prepare(report, {{u"d"_s, &assets}});
+    const auto &items = prepared.Pages.front().Items;
+    QCOMPARE(int(items.size()), 3);
+    QCOMPARE(items[0].Kind, TPreparedKind::Bars);
+    QVERIFY(!prepared.Shapes[size_t(items[0].Index)].isEmpty());
+    QVERIFY(items[0].Box.bottom() < items[1].Box.top() + 1e-9 && items[1].Box.bottom() <= 10 + 15);
+    QCOMPARE(items[1].Text, u"ZC24001"_s);
+    QCOMPARE(items[2].Kind, TPreparedKind::Text);
+    QVERIFY2(items[2].Text.startsWith(u"#错误"_s), qPrintable(items[2].Text));
+    QCOMPARE(items[2].Box.top(), 10 + 30.0);
 }
 
 void TestReportEngine::stoppingKeepsThePagesSoFar()

@@ -17,6 +17,7 @@ private Q_SLOTS:
     void refusesWhatIsNotATemplate();
     void filesNameThemselvesInErrors();
     void dataSetNamesInOrderOfUse();
+    void damagedBytesAreRefusedOrRead();
 };
 
 void TestReportTemplate::roundTripKeepsEverything()
@@ -178,6 +179,41 @@ void TestReportTemplate::dataSetNamesInOrderOfUse()
     pictures.DataSet = u"d2"_s;
     report.Bands.append(pictures);
     QCOMPARE(report.DataSetNames(), QStringList({u"d1"_s, u"d0"_s, u"d2"_s}));
+}
+
+void TestReportTemplate::damagedBytesAreRefusedOrRead()
+{
+    // A template damaged anywhere (a byte changed, the end cut off) is read or refused, never half-read into
+    // a crash; what is read saves again.
+    TReportTemplate report;
+    TReportBand band;
+    band.DataSet = u"d"_s;
+    band.Columns = 3;
+    TReportObject text;
+    text.Text = u"[d.Code] 合计 [SUM(d.Value)]"_s;
+    text.Rect = QRectF(1, 2, 3, 4);
+    text.Frame.Left = true;
+    band.Objects.append(text);
+    report.Bands.append(band);
+    const QByteArray bytes = report.ToXml();
+    quint32 seed = 12345;
+    int refused = 0;
+    for (int round = 0; round < 2000; ++round) {
+        QByteArray damaged = bytes;
+        seed = seed * 1103515245u + 12345u;
+        const int at = int((seed >> 8) % quint32(damaged.size()));
+        if (round % 4 == 0)
+            damaged.truncate(at);
+        else
+            damaged[at] = char(seed >> 24);
+        try {
+            const TReportTemplate read = TReportTemplate::FromXml(damaged);
+            QVERIFY(TReportTemplate::FromXml(read.ToXml()) == read);
+        } catch (const EReportError &) {
+            ++refused;
+        }
+    }
+    QVERIFY(refused > 0);
 }
 
 QTEST_GUILESS_MAIN(TestReportTemplate)
