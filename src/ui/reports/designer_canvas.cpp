@@ -135,6 +135,10 @@ void TDesignerCanvas::paintEvent(QPaintEvent *)
 
     for (int b = 0; b < m_places.size() && b < report.Bands.size(); ++b)
         PaintBand(painter, b, m_places[b], b == m_document.CurrentBand() && m_document.Selection().isEmpty());
+    // Objects after every band's strip: one reaching below its band stays in sight.
+    for (int b = 0; b < m_places.size() && b < report.Bands.size(); ++b)
+        for (const TReportObject &object : report.Bands[b].Objects)
+            PaintObject(painter, object, object.Rect.translated(report.Page.Margins.left(), m_places[b].Top));
     if (report.Bands.isEmpty()) {
         painter.setPen(CaptionText);
         painter.drawText(sheet.adjusted(0, 40, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
@@ -175,11 +179,6 @@ void TDesignerCanvas::PaintBand(QPainter &painter, int b, const TBandPlace &plac
     painter.setPen(QPen(BandEdge, 1, Qt::DashLine));
     const double bottom = SheetToWidget({0, place.Bottom()}).y();
     painter.drawLine(QPointF(caption.left(), bottom), QPointF(caption.right(), bottom));
-
-    painter.save();
-    for (const TReportObject &object : band.Objects)
-        PaintObject(painter, object, object.Rect.translated(left, place.Top));
-    painter.restore();
 }
 
 void TDesignerCanvas::PaintObject(QPainter &painter, const TReportObject &o, const QRectF &sheetBox)
