@@ -19,7 +19,8 @@
 namespace {
 
 // Stored in the file's user_version: a file of an older generator is made again rather than reused.
-constexpr int GeneratorVersion = 2;
+// 3: new databases hold the default report templates, which the report benchmark prints.
+constexpr int GeneratorVersion = 3;
 
 using TTexts = std::vector<std::string>;
 

@@ -2,6 +2,7 @@
 #include "app/application.h"
 #include "app/qt_interaction.h"
 #include "app/startup.h"
+#include "reports/qt_report_windows.h"
 #include "support/app_paths.h"
 
 #include <cstdio>
@@ -18,6 +19,8 @@ int main(int argc, char *argv[])
         return 2;
     }
     SetInteraction(std::make_unique<TQtInteraction>());
+    TQtReportWindows reportWindows;
+    SetReportWindows(&reportWindows);
 
     TStartup startup;
     if (!startup.Run())

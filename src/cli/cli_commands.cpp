@@ -6,15 +6,20 @@
 #include "data/stored_values.h"
 #include "depreciation/depreciation_tables.h"
 #include "exchange/csv_line.h"
+#include "reports/rep.h"
+#include "reports/report_export.h"
+#include "settings/company.h"
 #include "settings/custom_labels.h"
 #include "support/app_paths.h"
 #include "support/errors.h"
 #include "users/login.h"
 #include "users/operator.h"
+#include "users/rights.h"
 
 #include <cstdio>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 namespace {
 
@@ -40,6 +45,16 @@ Usage:
                                the value as stored, why it cannot be read), then what SQLite's
                                integrity check reports (in 说明 alone); the exit code is 1 when
                                anything is found and 0 when the database is clean
+  lanshi-cli report --template ID --out FILE [--reduced 0|1] [--FIELD VALUE ...]
+                               prints report template ID over the asset list chosen as for
+                               assets (the same conditions) into FILE: PDF, JPEG (one picture
+                               per page: list.jpg becomes list_1.jpg, list_2.jpg, ... when there
+                               are several), RTF or a spreadsheet, by its extension (.pdf,
+                               .jpg, .jpeg, .rtf, .xls, .xlsx); the asset list is the
+                               template's data set d, the company's data and the operator of
+                               --user its variables (u_Company, u_Operator, ...). An Id
+                               without a template prints an empty report
+  lanshi-cli report --list     the report templates as CSV: Id, group (报表组), title
   lanshi-cli --help            show this text
 
 Output is UTF-8 CSV with a header of column captions: amounts with two decimals, dates as
@@ -54,6 +69,7 @@ Options for commands that open a database:
                                it is unset), and the operator needs the same right as the window
                                that does the job. assets, depreciation and check only read and
                                need no login; init-db makes a new file and needs none either.
+                               report logs in only when --user is given, with the print right.
 )";
 
 // Where the results and the messages go (standard output and error unless a test asks otherwise).
@@ -75,8 +91,10 @@ void Write(const QString &text)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), Out);
 }
 
-// "--name value" pairs of a command line; false with a message when one has no value.
-bool ParseOptions(const QStringList &arguments, QList<QPair<QString, QString>> &options, QStringList &flags)
+// "--name value" pairs of a command line, and the flags among flagNames (options without a value); false
+// with a message when an option has no value.
+bool ParseOptions(const QStringList &arguments, QList<QPair<QString, QString>> &options, QStringList &flags,
+                  const QStringList &flagNames = {QStringLiteral("sql")})
 {
     for (int i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
@@ -85,7 +103,7 @@ bool ParseOptions(const QStringList &arguments, QList<QPair<QString, QString>> &
             return false;
         }
         const QString name = argument.mid(2);
-        if (name == QLatin1String("sql")) {
+        if (flagNames.contains(name)) {
             flags.append(name);
             continue;
         }
@@ -167,14 +185,10 @@ void WriteCsv(TDataSet &ds)
     }
 }
 
-int Assets(const QStringList &arguments, const QString &dbFile)
+// Takes the conditions of the asset list (--reduced and the finder's fields) into conditions, checked before
+// any database is opened; 0 when they are good, otherwise the exit code after the message.
+int ReadAssetConditions(const QList<QPair<QString, QString>> &options, TAssetWhere &conditions)
 {
-    QList<QPair<QString, QString>> options;
-    QStringList flags;
-    if (!ParseOptions(arguments, options, flags))
-        return 2;
-    // The conditions are checked before any database is opened.
-    TAssetWhere conditions;
     try {
         conditions.DataSet()->Edit();
         for (const auto &[name, value] : options) {
@@ -194,21 +208,138 @@ int Assets(const QStringList &arguments, const QString &dbFile)
         PrintError(error.Message());
         return 2;
     }
+    return 0;
+}
+
+// Gives the asset set the conditions read from the command line.
+void SetAssetConditions(TAssetsSet &assets, const TAssetWhere &conditions)
+{
+    TDataSet *where = assets.Where()->DataSet();
+    where->Edit();
+    for (int i = 0; i < where->FieldCount(); ++i)
+        where->Field(i)->SetValue(conditions.DataSet()->Field(i)->Value());
+    where->Post();
+}
+
+int Assets(const QStringList &arguments, const QString &dbFile)
+{
+    QList<QPair<QString, QString>> options;
+    QStringList flags;
+    if (!ParseOptions(arguments, options, flags))
+        return 2;
+    TAssetWhere conditions;
+    if (const int code = ReadAssetConditions(options, conditions))
+        return code;
     if (!ConnectDatabase(dbFile))
         return 1;
     try {
         TAssetsSet assets;
-        TDataSet *where = assets.Where()->DataSet();
-        where->Edit();
-        for (int i = 0; i < where->FieldCount(); ++i)
-            where->Field(i)->SetValue(conditions.DataSet()->Field(i)->Value());
-        where->Post();
+        SetAssetConditions(assets, conditions);
         if (flags.contains(QStringLiteral("sql"))) {
             Write(assets.Where()->SqlText(GlobalDatabase()) + QLatin1Char('\n'));
             return 0;
         }
         assets.OpenWhere();
         WriteCsv(*assets.DataSet());
+    } catch (const EConvertError &error) {
+        PrintError(error.Message()); // conditions that name no month
+        return 2;
+    } catch (const Exception &error) {
+        PrintError(error.Message());
+        return 1;
+    }
+    return 0;
+}
+
+// Takes "--name value" out of the options; false when it is not there.
+bool TakeOption(QList<QPair<QString, QString>> &options, const QString &name, QString &value)
+{
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        if (options.at(i).first == name) {
+            value = options.takeAt(i).second;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The extensions ExportReport writes.
+bool IsReportFile(const QString &path)
+{
+    static const QStringList suffixes{QStringLiteral("pdf"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                      QStringLiteral("rtf"), QStringLiteral("xls"), QStringLiteral("xlsx")};
+    return suffixes.contains(QFileInfo(path).suffix().toLower());
+}
+
+// Every template: Id, group and title.
+int ReportList(const QString &dbFile)
+{
+    if (!ConnectDatabase(dbFile))
+        return 1;
+    try {
+        TRecordSet reports;
+        reports.AddField(TFieldType::Integer, QStringLiteral("Id"), -1, true, QStringLiteral("Id"));
+        reports.AddField(TFieldType::Integer, QStringLiteral("GrpId"), -1, true, QStringLiteral("报表组"));
+        reports.AddField(TFieldType::String, QStringLiteral("Title"), 255, true, QStringLiteral("标题"));
+        reports.Query(QStringLiteral("select Id,GrpId,Title from report order by Id"));
+        WriteCsv(*reports.DataSet());
+    } catch (const Exception &error) {
+        PrintError(error.Message());
+        return 1;
+    }
+    return 0;
+}
+
+int Report(const QStringList &arguments, const QString &dbFile)
+{
+    QList<QPair<QString, QString>> options;
+    QStringList flags;
+    if (!ParseOptions(arguments, options, flags, {QStringLiteral("list")}))
+        return 2;
+    if (flags.contains(QStringLiteral("list"))) {
+        if (!options.isEmpty()) {
+            PrintError(QStringLiteral("report --list 没有其他参数"));
+            return 2;
+        }
+        return ReportList(dbFile);
+    }
+    QString idText, out;
+    const bool hasId = TakeOption(options, QStringLiteral("template"), idText);
+    const bool hasOut = TakeOption(options, QStringLiteral("out"), out);
+    bool isNumber = false;
+    const int id = idText.toInt(&isNumber);
+    if (!hasId || !hasOut || !isNumber) {
+        PrintError(QStringLiteral("report 需要 --template 模板Id 和 --out 文件名 (或 --list)"));
+        return 2;
+    }
+    if (!IsReportFile(out)) {
+        PrintError(QStringLiteral("不能输出这种文件: %1 (可以是 .pdf, .jpg, .rtf, .xls 或 .xlsx)").arg(out));
+        return 2;
+    }
+    TAssetWhere conditions;
+    if (const int code = ReadAssetConditions(options, conditions))
+        return code;
+    // Text is measured and drawn with the fonts of a GUI application (main() makes one for this command).
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        PrintError(QStringLiteral("report 需要图形界面的字体 (QGuiApplication)"));
+        return 1;
+    }
+    if (!ConnectDatabase(dbFile))
+        return 1;
+    // The operator of --user signs the report as u_Operator after logging in with the print right.
+    if (!UserId.isEmpty()) {
+        if (const int code = CliLogin(UserId, Right::Print))
+            return code;
+    }
+    try {
+        GlobalCompany().LoadCompany();
+        TAssetsSet assets;
+        SetAssetConditions(assets, conditions);
+        assets.OpenWhere();
+        TProjRep rep;
+        rep.AddDataSet(QStringLiteral("d"), assets.DataSet());
+        rep.LoadTemplate(id);
+        ExportReport(rep.Prepare(), QFileInfo(out).absoluteFilePath());
     } catch (const EConvertError &error) {
         PrintError(error.Message()); // conditions that name no month
         return 2;
@@ -396,11 +527,27 @@ int RunCommand(const QStringList &arguments)
         return Depreciation(rest, dbFile);
     if (command == QLatin1String("check"))
         return Check(rest, dbFile);
+    if (command == QLatin1String("report"))
+        return Report(rest, dbFile);
     PrintError(QStringLiteral("未知的命令: %1 (lanshi-cli --help 列出所有命令)").arg(command));
     return 2;
 }
 
 } // namespace
+
+bool CliNeedsGui(const QStringList &arguments)
+{
+    // the first argument that is neither a global option nor its value is the command
+    static const QStringList valued{QStringLiteral("--profile"), QStringLiteral("--db"),
+                                    QStringLiteral("--user")};
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (valued.contains(arguments.at(i)))
+            ++i;
+        else
+            return arguments.at(i) == QLatin1String("report");
+    }
+    return false;
+}
 
 int RunCli(const QStringList &arguments, FILE *out, FILE *err)
 {

@@ -80,10 +80,16 @@ void CreateDatabaseFile(const QString &path)
 {
     if (!IsMissingDatabaseFile(path))
         throw EDatabaseError(QStringLiteral("文件 %1 已经存在").arg(path));
-    QFile file(QStringLiteral(":/schema/sqlite.sql"));
-    if (!file.open(QIODevice::ReadOnly))
-        throw EDatabaseError(QStringLiteral("缺少数据库创建脚本"));
-    const QStringList statements = SplitScript(QString::fromUtf8(file.readAll()));
+    // The tables and their first rows, then the default report templates (made from the template files
+    // when the program is built).
+    QStringList statements;
+    for (const QString &script :
+         {QStringLiteral(":/schema/sqlite.sql"), QStringLiteral(":/schema/report_seed.sql")}) {
+        QFile file(script);
+        if (!file.open(QIODevice::ReadOnly))
+            throw EDatabaseError(QStringLiteral("缺少数据库创建脚本"));
+        statements += SplitScript(QString::fromUtf8(file.readAll()));
+    }
 
     // The database is made under a name of its own and takes its place only when complete, so a start
     // that is cut short leaves no half-made database behind to block the next one.

@@ -34,6 +34,11 @@ QString TDataSetSource::DisplayText(int row, int field) const
     return m_dataSet->RowDisplayText(row, field);
 }
 
+int TDataSetSource::CurrentRow() const
+{
+    return m_dataSet->Active() && !m_dataSet->IsEmpty() ? m_dataSet->RecNo() - 1 : -1;
+}
+
 TListDataSource::TListDataSource(QStringList fields, std::vector<QVariantList> rows, QStringList captions)
     : m_fields(std::move(fields)), m_captions(std::move(captions)), m_rows(std::move(rows))
 {

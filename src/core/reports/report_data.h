@@ -23,6 +23,8 @@ public:
     virtual QVariant Value(int row, int field) const = 0;
     // The value as the application shows it (money with two decimals, dates as yyyy-mm-dd, lookups).
     virtual QString DisplayText(int row, int field) const = 0;
+    // The row a text outside the data bands reads (the asset a voucher is for); -1 when there is none.
+    virtual int CurrentRow() const { return RowCount() > 0 ? 0 : -1; }
 };
 
 // An application data set, in the order and with the filter it shows. Not owned; it must outlive the adapter.
@@ -38,6 +40,8 @@ public:
     int FieldIndex(const QString &name) const override;
     QVariant Value(int row, int field) const override;
     QString DisplayText(int row, int field) const override;
+    // The data set's cursor: the row the window stands on.
+    int CurrentRow() const override;
 
 private:
     TDataSet *m_dataSet;

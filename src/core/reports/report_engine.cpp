@@ -117,7 +117,7 @@ public:
             throw EReportError(m_dataSets.contains(field.Source)
                                    ? QStringLiteral("字段 %1.%2 不存在").arg(field.Source, field.Name)
                                    : QStringLiteral("数据集 %1 不存在").arg(field.Source));
-        const int row = m_rows.value(field.DataSet, -1);
+        const int row = RowOf(field.DataSet);
         if (row < 0 || row >= RowCount(field.DataSet))
             return QVariant();
         return field.DataSet->Value(row, field.FieldIndex);
@@ -377,6 +377,13 @@ private:
     }
 
     static int RowCount(const TReportDataSource *source) { return source ? source->RowCount() : 0; }
+
+    // The row a field reads: the data band's row, or outside the data set's bands its current row.
+    int RowOf(const TReportDataSource *source) const
+    {
+        const auto found = m_rows.constFind(source);
+        return found != m_rows.constEnd() ? *found : source->CurrentRow();
+    }
 
     // --- data -----------------------------------------------------------------------------------------
 
@@ -890,7 +897,7 @@ private:
                 const TExprNode &expr = *part.Expr;
                 if (expr.Kind == TExprNode::Field && object.Format.isEmpty() && expr.DataSet) {
                     // A field without a format reads as the application shows it.
-                    const int row = m_rows.value(expr.DataSet, -1);
+                    const int row = RowOf(expr.DataSet);
                     if (row >= 0 && row < expr.DataSet->RowCount()) {
                         text += expr.DataSet->DisplayText(row, expr.FieldIndex);
                         if (single && number &&

@@ -10,6 +10,8 @@
 #include "data/database.h"
 #include "finder_frm.h"
 #include "forms/popup_menu.h"
+#include "reports/rep.h"
+#include "reports/rep_designer_frm.h"
 #include "reports/rep_set.h"
 #include "settings/company.h"
 #include "settings/company_info_frm.h"
@@ -277,7 +279,8 @@ void TmainFrm::BuildMenus()
 
     m_outputMenu = addMenu("mnuOutput", QStringLiteral("输出(&O)"));
     AddPlaceholder(m_outputMenu, "mnuExport", QStringLiteral("导出"), Right::Export);
-    AddPlaceholder(m_outputMenu, "mnuReportDesign", QStringLiteral("报表设计..."), Right::PrintDesign);
+    AddCommand(m_outputMenu, "mnuReportDesign", QStringLiteral("报表设计..."), Right::PrintDesign,
+               [this] { ReportDesignClick(); });
     m_outputMenu->addSeparator();
 
     QMenu *reportMenu = addMenu("mnuReports", QStringLiteral("报表(&J)"));
@@ -424,15 +427,27 @@ void TmainFrm::LoadReportMenu()
         for (QMenu *menu : {m_outputMenu, PopupMenu2}) {
             auto *entry = new QAction(title, menu);
             entry->setData(id);
-            connect(entry, &QAction::triggered, this, [] {
-                RunAction([] {
-                    if (CurrentOperator().CheckRight(Right::Print, false))
-                        ShowNotProvided(QStringLiteral("报表预览"));
-                });
-            });
+            connect(entry, &QAction::triggered, this,
+                    [this, id] { RunAction([this, id] { PreviewReport(id); }); });
             menu->addAction(entry);
         }
     }
+}
+
+void TmainFrm::PreviewReport(int id)
+{
+    TRovoRep rep;
+    rep.AddDataSet(QStringLiteral("d"), m_assets.DataSet());
+    rep.Preview(id);
+}
+
+void TmainFrm::ReportDesignClick()
+{
+    TRepDesignerFrm frm(this);
+    frm.Rep().AddDataSet(QStringLiteral("d"), m_assets.DataSet());
+    frm.SetGroupId(ReportGroup::AssetList);
+    Interaction().ExecDialog(&frm);
+    LoadReportMenu();
 }
 
 void TmainFrm::TreeView1Change(QTreeWidgetItem *)

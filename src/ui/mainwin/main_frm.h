@@ -63,6 +63,10 @@ private:
     void CompanyInfoClick();
     void ChangePasswordClick();
     void FinderClick();
+    // A group-1 template previewed over the listed assets as "d" (the print right is checked first).
+    void PreviewReport(int id);
+    // "报表设计...": the report manager on group 1 over the listed assets, then the menus' templates anew.
+    void ReportDesignClick();
     void ShutDown();
 
     std::unique_ptr<Ui::mainFrm> ui;

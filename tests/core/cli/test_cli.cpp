@@ -1,5 +1,5 @@
 // The command-line tool: creating a database, lists and tables as CSV, the check of stored values, the
-// login of commands that change data, and refusing bad command lines.
+// login of commands that change data, reports written to files, and refusing bad command lines.
 #include "cli_commands.h"
 #include "data/database.h"
 #include "data/record_set.h"
@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,6 +42,12 @@ private Q_SLOTS:
     void messages();
     void login_data();
     void login();
+    void commandNeedingFonts_data();
+    void commandNeedingFonts();
+    void reportList();
+    void reportFiles_data();
+    void reportFiles();
+    void reportOfBrokenTemplate();
 };
 
 void TestCli::initDb()
@@ -225,6 +232,16 @@ void TestCli::badCommandLines_data()
         << QStringList{QStringLiteral("depreciation"), QStringLiteral("--year"), QStringLiteral("2008"),
                        QStringLiteral("--month"), QStringLiteral("13")}
         << 2;
+    QTest::newRow("report without a file") << QStringList{u"report"_s, u"--template"_s, u"1"_s} << 2;
+    QTest::newRow("report into a kind of file it cannot write")
+        << QStringList{u"report"_s, u"--template"_s, u"1"_s, u"--out"_s, u"r.doc"_s} << 2;
+    QTest::newRow("report template that is not a number")
+        << QStringList{u"report"_s, u"--template"_s, u"一"_s, u"--out"_s, u"r.pdf"_s} << 2;
+    QTest::newRow("report with an unknown condition")
+        << QStringList{u"report"_s, u"--template"_s, u"1"_s, u"--out"_s, u"r.pdf"_s, u"--Colour"_s, u"red"_s}
+        << 2;
+    QTest::newRow("report list with a template")
+        << QStringList{u"report"_s, u"--list"_s, u"--template"_s, u"1"_s} << 2;
 }
 
 void TestCli::badCommandLines()
@@ -379,6 +396,9 @@ void TestCli::messages_data()
     QTest::newRow("reading needs no login")
         << QStringList{u"--user"_s, u"nobody"_s, u"depreciation"_s, u"--year"_s, u"2008"_s} << 0 << QString();
     QTest::newRow("a clean database checks clean") << QStringList{u"check"_s} << 0 << QString();
+    QTest::newRow("report without a template")
+        << QStringList{u"report"_s, u"--out"_s, u"r.pdf"_s} << 2
+        << u"lanshi-cli: report 需要 --template 模板Id 和 --out 文件名 (或 --list)\n"_s;
 }
 
 void TestCli::messages()
@@ -442,5 +462,122 @@ void TestCli::login()
         QCOMPARE(loggedIn.toLower(), user.toLower());
 }
 
-QTEST_GUILESS_MAIN(TestCli)
+void TestCli::commandNeedingFonts_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("needsFonts");
+    QTest::newRow("report") << QStringList{u"report"_s, u"--list"_s} << true;
+    QTest::newRow("report after the global options")
+        << QStringList{u"--profile"_s, u"p"_s, u"--db"_s, u"x.mdb"_s, u"--user"_s, u"sa"_s, u"report"_s}
+        << true;
+    QTest::newRow("a database named report") << QStringList{u"--db"_s, u"report"_s, u"assets"_s} << false;
+    QTest::newRow("assets") << QStringList{u"assets"_s, u"--AssetName"_s, u"report"_s} << false;
+    QTest::newRow("nothing") << QStringList{} << false;
+}
+
+void TestCli::commandNeedingFonts()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, needsFonts);
+    QCOMPARE(CliNeedsGui(arguments), needsFonts);
+}
+
+void TestCli::reportList()
+{
+    TScriptedScope scripted;
+    TTestDatabase fixture;
+    QVERIFY(fixture.Exec(u"insert into report(Id, GrpId, Title) values (100, 2, '折旧表, 按部门')"_s));
+    const TRun run = RunFull({u"--db"_s, fixture.Path(), u"report"_s, u"--list"_s});
+    AppPaths::SetProfileDir(QString());
+    QCOMPARE(run.Code, 0);
+    const QStringList lines = run.Output.split(u"\r\n"_s);
+    QCOMPARE(lines.first(), u"Id,报表组,标题"_s);
+    QCOMPARE(lines.at(1), u"1,1,资产清单"_s);
+    QVERIFY2(lines.contains(u"5,0,资产盘点表"_s), qPrintable(run.Output));
+    QCOMPARE(lines.at(lines.size() - 2), u"100,2,\"折旧表, 按部门\""_s);
+}
+
+namespace {
+
+// The text of a PDF file as pdftotext reads it.
+QString PdfText(const QString &path)
+{
+    QProcess pdftotext;
+    pdftotext.start(u"pdftotext"_s, {u"-enc"_s, u"UTF-8"_s, path, u"-"_s});
+    pdftotext.waitForFinished(60000);
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+} // namespace
+
+void TestCli::reportFiles_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // after "report"
+    QTest::addColumn<QString>("file");          // written into a temporary folder
+    QTest::addColumn<QStringList>("shown");     // texts of the PDF
+    QTest::addColumn<QStringList>("notShown");
+    QTest::newRow("the list of one department with the operator")
+        << QStringList{u"--template"_s, u"1"_s, u"--UseDept"_s, u"财务部"_s, u"--user"_s, u"sa"_s}
+        << u"list.pdf"_s << QStringList{u"澜石测试单位"_s, u"A-1"_s, u"制表人: sa"_s, u"12,000.00"_s}
+        << QStringList{u"A-3"_s};
+    QTest::newRow("reduced assets") << QStringList{u"--template"_s, u"1"_s, u"--reduced"_s, u"1"_s}
+                                    << u"reduced.pdf"_s << QStringList{u"A-2"_s}
+                                    << QStringList{u"A-1"_s, u"A-3"_s};
+    QTest::newRow("labels") << QStringList{u"--template"_s, u"2"_s} << u"labels.pdf"_s
+                            << QStringList{u"名称: 电脑"_s, u"部门: 人事部"_s} << QStringList{};
+    QTest::newRow("an Id without a template: an empty report")
+        << QStringList{u"--template"_s, u"999"_s} << u"empty.pdf"_s << QStringList{} << QStringList{u"A-1"_s};
+    QTest::newRow("spreadsheet") << QStringList{u"--template"_s, u"1"_s} << u"list.xlsx"_s << QStringList{}
+                                 << QStringList{};
+    QTest::newRow("RTF in capitals") << QStringList{u"--template"_s, u"1"_s} << u"LIST.RTF"_s << QStringList{}
+                                     << QStringList{};
+}
+
+void TestCli::reportFiles()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, file);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, notShown);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"register.mdb"_s);
+    QVERIFY(
+        MakeDatabase(path, {u"insert into Company(Id, CompanyName) values (0, '澜石测试单位')"_s,
+                            u"insert into assets(Id, Code, Name, UseDept, OriginValue, Reduced) values "
+                            "(1, 'A-1', '电脑', '财务部', 12000, 0), (2, 'A-2', '旧电脑', '财务部', 100, 1), "
+                            "(3, 'A-3', '打印机', '人事部', 3000, 0)"_s}));
+    const QString out = dir.filePath(file);
+    TScriptedScope scripted;
+    const TRun run = RunFull(QStringList{u"--db"_s, path, u"report"_s, u"--out"_s, out} + arguments);
+    CurrentOperator().Clear();
+    QVERIFY2(run.Code == 0, qPrintable(run.Errors));
+    QVERIFY(scripted->Messages.isEmpty());
+    QVERIFY(QFileInfo(out).size() > 0);
+    if (shown.isEmpty() && notShown.isEmpty())
+        return;
+    const QString text = PdfText(out);
+    for (const QString &expected : shown)
+        QVERIFY2(text.contains(expected), qPrintable(expected + u" not in:\n"_s + text));
+    for (const QString &unexpected : notShown)
+        QVERIFY2(!text.contains(unexpected), qPrintable(unexpected + u" in:\n"_s + text));
+}
+
+// A template whose bytes are no template stops the command with the loader's message; no file is written.
+void TestCli::reportOfBrokenTemplate()
+{
+    TScriptedScope scripted;
+    TTestDatabase fixture;
+    QVERIFY(fixture.Exec(u"update report set Fr3File=X'3c4c616e736869' where Id=1"_s)); // "<Lanshi"
+    QTemporaryDir dir;
+    const QString out = dir.filePath(u"list.pdf"_s);
+    const TRun run =
+        RunFull({u"--db"_s, fixture.Path(), u"report"_s, u"--template"_s, u"1"_s, u"--out"_s, out});
+    AppPaths::SetProfileDir(QString());
+    QCOMPARE(run.Code, 1);
+    QVERIFY2(run.Errors.startsWith(u"lanshi-cli: "_s) && run.Errors.size() > 20, qPrintable(run.Errors));
+    QVERIFY(!QFileInfo::exists(out));
+}
+
+// Reports need the fonts of a GUI application, as lanshi-cli makes one for them.
+QTEST_MAIN(TestCli)
 #include "test_cli.moc"

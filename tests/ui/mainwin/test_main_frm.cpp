@@ -11,6 +11,9 @@
 #include "forms/popup_menu.h"
 #include "grid/qz_db_grid.h"
 #include "mainwin/main_frm.h"
+#include "reports/qt_report_windows.h"
+#include "reports/rep.h"
+#include "reports/rep_designer_frm.h"
 #include "scripted_interaction.h"
 #include "settings/company.h"
 #include "support/messages.h"
@@ -24,9 +27,12 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -117,6 +123,35 @@ int Cancel(QWidget *)
     return QDialog::Rejected;
 }
 
+// The bound data sets of a runner, "d=list" for the main window's list.
+QString Bindings(const TRep &rep)
+{
+    QStringList bound;
+    for (const auto &[name, source] : rep.DataSources()) {
+        const auto *rows = dynamic_cast<const TDataSetSource *>(source);
+        bound << name + (rows && rows->DataSet() == AssetManager().DataSet() ? u"=list"_s : u"=?"_s);
+    }
+    return bound.join(u',');
+}
+
+// Report windows that note the runner they were asked to show: its class, template and bound data sets.
+class TNotedReportWindows : public TReportWindows
+{
+public:
+    TNotedReportWindows() { SetReportWindows(this); }
+    ~TNotedReportWindows() override { SetReportWindows(nullptr); }
+    QStringList Calls;
+    QList<QPointer<TRep>> Runners;
+    void ShowPreview(TRep &rep) override
+    {
+        Calls << u"preview %1 %2 %3"_s.arg(QLatin1String(rep.metaObject()->className()))
+                     .arg(rep.TemplateId())
+                     .arg(Bindings(rep));
+        Runners << &rep;
+    }
+    void ShowDesigner(TRep &) override { Calls << u"design"_s; }
+};
+
 // One database with the fixture, the shared data loaded and sa logged in, for each test.
 struct TSession
 {
@@ -157,6 +192,7 @@ private Q_SLOTS:
     void failuresAtStartAreReported();
     void menusFromTheDatabase();
     void statusPanelsKeepTheirWidths();
+    void reportCommandsWorkOnTheList();
     void gridPopupMenuStartsTheAssetCommands();
     void commandPaths_data();
     void commandPaths();
@@ -536,6 +572,7 @@ void TestMainFrm::menusFromTheDatabase()
     QVERIFY(session.db.Exec(u"insert into link(GroupId,Title,lpFile,lpParameters,[Note]) values "
                             "(0,'单位网站','IEXPLORE.EXE','http://example.com','打开单位网站'),"
                             "(0,'资产制度','C:\\docs\\rules.doc','','')"_s));
+    QVERIFY(session.db.Exec(u"delete from report"_s)); // instead of the templates a new database has
     QVERIFY(session.db.Exec(
         u"insert into report(Id,GrpId,Title) values (1,1,'资产卡片'),(2,2,'月折旧表'),(3,1,'资产清单')"_s));
     TmainFrm frm(AssetManager());
@@ -563,6 +600,61 @@ void TestMainFrm::menusFromTheDatabase()
     QCOMPARE(captions(tools), (fixedTools + QStringList{u"单位网站"_s}));
     QCOMPARE(captions(output), (fixedOutput + QStringList{u"资产卡片"_s, u"资产清单"_s}));
     QCOMPARE(print->actions().size(), 2);
+}
+
+void TestMainFrm::reportCommandsWorkOnTheList()
+{
+    TSession session;
+    QVERIFY(session.db.Exec(u"delete from report"_s));
+    QVERIFY(session.db.Exec(
+        u"insert into report(Id,GrpId,Title) values (1,1,'资产卡片'),(2,2,'月折旧表'),(3,1,'资产清单')"_s));
+    QVERIFY(session.db.Exec(u"insert into operator(LoginId,[Password],Rights) values ('clerk','','')"_s));
+    TNotedReportWindows windows;
+    TmainFrm frm(AssetManager());
+    frm.LoadMenus();
+    auto entries = [&](const char *menu) {
+        QStringList titles;
+        for (QAction *action : frm.findChild<QMenu *>(QString::fromLatin1(menu))->actions())
+            titles << action->text();
+        return titles;
+    };
+    auto entry = [&](const char *menu, const QString &title) {
+        for (QAction *action : frm.findChild<QMenu *>(QString::fromLatin1(menu))->actions())
+            if (action->text() == title)
+                return action;
+        return static_cast<QAction *>(nullptr);
+    };
+
+    // a template of the output menu or the print button previews over the list, on a runner of its own
+    entry("mnuOutput", u"资产清单"_s)->trigger();
+    entry("PopupMenu2", u"资产卡片"_s)->trigger();
+    QCOMPARE(windows.Calls, (QStringList{u"preview TRovoRep 3 d=list"_s, u"preview TRovoRep 1 d=list"_s}));
+    for (const QPointer<TRep> &runner : std::as_const(windows.Runners))
+        QVERIFY(runner.isNull());
+
+    // the report manager on group 1 over the list; what is added there is in the menus afterwards
+    QStringList shown;
+    session.scripted->InputAnswers.enqueue(u"资产标签"_s);
+    session.scripted->DialogScripts.enqueue([&](QWidget *dialog) {
+        auto *manager = qobject_cast<TRepDesignerFrm *>(dialog);
+        if (!manager)
+            return ScriptFailure(u"the report manager"_s, DescribeDialog(dialog));
+        shown << u"group %1 %2"_s.arg(manager->GroupId()).arg(Bindings(manager->Rep()));
+        Child<QPushButton>(dialog, "btnAdd1")->click();
+        return int(QDialog::Rejected);
+    });
+    frm.Command(u"mnuReportDesign"_s)->trigger();
+    QCOMPARE(shown, QStringList{u"group 1 d=list"_s});
+    QCOMPARE(entries("PopupMenu2"), (QStringList{u"资产标签"_s, u"资产卡片"_s, u"资产清单"_s}));
+    QCOMPARE(entries("mnuOutput").mid(3), (QStringList{u"资产标签"_s, u"资产卡片"_s, u"资产清单"_s}));
+
+    // without the print right a template says so and shows nothing
+    LogInAs(u"clerk"_s);
+    windows.Calls.clear();
+    entry("mnuOutput", u"资产卡片"_s)->trigger();
+    QCOMPARE(session.scripted->LastMessageText(),
+             u"\r\n对不起,您没有该功能的操作权限,请与管理员联系(10002).\t"_s);
+    QVERIFY(windows.Calls.isEmpty());
 }
 
 void TestMainFrm::statusPanelsKeepTheirWidths()
@@ -662,7 +754,8 @@ void TestMainFrm::commandPaths_data()
         << u"menu"_s << u"mnuSaveLayout"_s << QStringList{u"message 列样式保存成功."_s};
     // 输出, 报表, 工具
     QTest::newRow("menu 导出") << u"menu"_s << u"mnuExport"_s << notProvided(u"导出"_s);
-    QTest::newRow("menu 报表设计") << u"menu"_s << u"mnuReportDesign"_s << notProvided(u"报表设计"_s);
+    QTest::newRow("menu 报表设计") << u"menu"_s << u"mnuReportDesign"_s
+                                   << QStringList{u"dialog RepDesignerFrm"_s};
     QTest::newRow("menu 资产构成分析表")
         << u"menu"_s << u"mnuComposition"_s << notProvided(u"资产构成分析表"_s);
     QTest::newRow("menu 资产维修报表") << u"menu"_s << u"mnuRepairReport"_s << notProvided(u"资产维修报表"_s);
@@ -672,9 +765,10 @@ void TestMainFrm::commandPaths_data()
     QTest::newRow("menu 配置工具") << u"menu"_s << u"mnuToolsConfig"_s << notProvided(u"配置工具"_s);
     // entries built from the database: a menu's object name, then the entry's caption
     QTest::newRow("menu 工具 link") << u"menu"_s << u"mnuTools/单位网站"_s << notProvided(u"运行链接"_s);
-    QTest::newRow("menu 输出 template") << u"menu"_s << u"mnuOutput/资产卡片"_s << notProvided(u"报表预览"_s);
+    QTest::newRow("menu 输出 template")
+        << u"menu"_s << u"mnuOutput/资产卡片"_s << QStringList{u"dialog PreviewFrm"_s};
     QTest::newRow("打印 drop-down template")
-        << u"menu"_s << u"PopupMenu2/资产卡片"_s << notProvided(u"报表预览"_s);
+        << u"menu"_s << u"PopupMenu2/资产卡片"_s << QStringList{u"dialog PreviewFrm"_s};
     // 帮助
     QTest::newRow("menu 帮助文件") << u"menu"_s << u"mnuHelpFile"_s << helpMain;
     QTest::newRow("menu 每日一贴") << u"menu"_s << u"mnuDailyTip"_s << notProvided(u"每日一贴"_s);
@@ -736,8 +830,12 @@ void TestMainFrm::commandPaths()
     TSession session;
     QVERIFY(session.db.Exec(u"insert into link(GroupId,Title,lpFile,lpParameters,[Note]) values "
                             "(0,'单位网站','IEXPLORE.EXE','http://example.com','')"_s));
+    QVERIFY(session.db.Exec(u"delete from report"_s));
     QVERIFY(session.db.Exec(u"insert into report(Id,GrpId,Title) values (1,1,'资产卡片')"_s));
     QTemporaryDir dir;
+    TQtReportWindows reportWindows;
+    SetReportWindows(&reportWindows);
+    const auto noReportWindows = qScopeGuard([] { SetReportWindows(nullptr); });
     TmainFrm frm(AssetManager());
     frm.LoadMenus();
     QVERIFY(ShowActive(&frm));
