@@ -50,12 +50,9 @@ int BandEdgeAt(const QList<TBandPlace> &places, double y, double tolerance)
     return best;
 }
 
-QString BandCaption(const TReportBand &band)
+QString BandTypeCaption(TBandType type)
 {
-    const auto withDetail = [](const QString &caption, const QString &detail) {
-        return detail.isEmpty() ? caption : caption + QStringLiteral(": ") + detail;
-    };
-    switch (band.Type) {
+    switch (type) {
     case TBandType::ReportTitle:
         return QStringLiteral("报表标题");
     case TBandType::PageHeader:
@@ -63,11 +60,11 @@ QString BandCaption(const TReportBand &band)
     case TBandType::ColumnHeader:
         return QStringLiteral("列头");
     case TBandType::MasterData:
-        return withDetail(QStringLiteral("主数据"), band.DataSet);
+        return QStringLiteral("主数据");
     case TBandType::DetailData:
-        return withDetail(QStringLiteral("明细数据"), band.DataSet);
+        return QStringLiteral("明细数据");
     case TBandType::GroupHeader:
-        return withDetail(QStringLiteral("分组页眉"), band.Condition);
+        return QStringLiteral("分组页眉");
     case TBandType::GroupFooter:
         return QStringLiteral("分组页脚");
     case TBandType::ReportSummary:
@@ -76,6 +73,18 @@ QString BandCaption(const TReportBand &band)
         return QStringLiteral("页脚");
     }
     return QString();
+}
+
+QString BandCaption(const TReportBand &band)
+{
+    // Data bands name their data set, group headers their condition.
+    QString detail;
+    if (band.Type == TBandType::MasterData || band.Type == TBandType::DetailData)
+        detail = band.DataSet;
+    else if (band.Type == TBandType::GroupHeader)
+        detail = band.Condition;
+    const QString caption = BandTypeCaption(band.Type);
+    return detail.isEmpty() ? caption : caption + QStringLiteral(": ") + detail;
 }
 
 namespace {

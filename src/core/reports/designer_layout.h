@@ -43,6 +43,8 @@ int BandEdgeAt(const QList<TBandPlace> &places, double y, double tolerance);
 
 // The caption a band shows in the designer ("主数据: d", "分组页眉: [d.DeptName]").
 QString BandCaption(const TReportBand &band);
+// The name of a kind of band ("主数据"), as menus and captions show it.
+QString BandTypeCaption(TBandType type);
 // Where a new band of the type goes: title and page header on top, group headers before the data, group
 // footers after it (a new one nearest the data, for the inner group), the summary and page footer last.
 int BandInsertIndex(const QList<TReportBand> &bands, TBandType type);

@@ -37,31 +37,6 @@ const TBandType BandTypes[] = {TBandType::ReportTitle, TBandType::PageHeader,   
                                TBandType::MasterData,  TBandType::DetailData,    TBandType::GroupHeader,
                                TBandType::GroupFooter, TBandType::ReportSummary, TBandType::PageFooter};
 
-QString BandMenuText(TBandType type)
-{
-    switch (type) {
-    case TBandType::ReportTitle:
-        return QStringLiteral("报表标题");
-    case TBandType::PageHeader:
-        return QStringLiteral("页眉");
-    case TBandType::ColumnHeader:
-        return QStringLiteral("列头");
-    case TBandType::MasterData:
-        return QStringLiteral("主数据");
-    case TBandType::DetailData:
-        return QStringLiteral("明细数据");
-    case TBandType::GroupHeader:
-        return QStringLiteral("分组页眉");
-    case TBandType::GroupFooter:
-        return QStringLiteral("分组页脚");
-    case TBandType::ReportSummary:
-        return QStringLiteral("报表合计");
-    case TBandType::PageFooter:
-        return QStringLiteral("页脚");
-    }
-    return QString();
-}
-
 // The toolbox's pictures, drawn rather than shipped.
 QIcon ToolIcon(TDesignerTool tool)
 {
@@ -234,7 +209,7 @@ void TReportDesignerFrm::BuildActions()
 
     for (TBandType type : BandTypes) {
         QAction *action = MakeAction(QStringLiteral("actBand%1").arg(BandTypeName(type)) + QLatin1Char('1'),
-                                     BandMenuText(type));
+                                     BandTypeCaption(type));
         connect(action, &QAction::triggered, this, [this, type] {
             RunAction([this, type] {
                 const auto sources = m_rep.DataSources();
