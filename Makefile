@@ -21,8 +21,11 @@ deps:
 		$(SUDO) apt-get update -q && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $$missing; \
 	fi
 
+# ccache, where the machine has it, keeps rebuilds of a fresh clone short.
+LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+
 configure: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(LAUNCHER)
 
 build: configure
 	cmake --build $(BUILD)
@@ -40,13 +43,12 @@ bench: build
 # test run there; the first error stops its test with a stack. -O1 keeps the run fast, Debug keeps Q_ASSERT.
 # Leaks are checked too: what Qt and fontconfig keep until exit is still reachable, so no test reports it.
 SANITIZE_BUILD ?= build-asan
-SANITIZE_LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-O1 -g" \
-		-DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DLANSHI_SANITIZE=ON -DLANSHI_BUILD_BENCH=OFF $(SANITIZE_LAUNCHER)
+		-DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DLANSHI_SANITIZE=ON -DLANSHI_BUILD_BENCH=OFF $(LAUNCHER)
 	cmake --build $(SANITIZE_BUILD)
 	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen $(SANITIZE_ENV) ctest --output-on-failure -j2
 
