@@ -2,25 +2,14 @@
 
 #include "support/errors.h"
 #include "support/safe_file.h"
+#include "xlsx_cells.h"
 
 #include <xlsxwriter.h>
 
 namespace {
 
-// A cell holds at most this many characters.
-constexpr qsizetype MaxCellText = 32767;
 // Pixels per character of the sheet's default font, to carry the grid's column widths over.
 constexpr double PixelsPerChar = 7.0;
-
-[[noreturn]] void Fail(const QString &path, lxw_error error)
-{
-    throw Exception(CannotWriteMessage(path, QString::fromUtf8(lxw_strerror(error))));
-}
-
-QByteArray CellText(const QString &text)
-{
-    return (text.size() > MaxCellText ? text.left(MaxCellText) : text).toUtf8();
-}
 
 // The workbook written by the library under the given name.
 void WriteWorkbook(const QString &name, const QString &path, const TExportTable &table)
@@ -28,7 +17,7 @@ void WriteWorkbook(const QString &name, const QString &path, const TExportTable 
     const QByteArray file = name.toUtf8();
     lxw_workbook *workbook = workbook_new(file.constData());
     if (!workbook)
-        Fail(path, LXW_ERROR_CREATING_XLSX_FILE);
+        ThrowXlsxError(path, LXW_ERROR_CREATING_XLSX_FILE);
     lxw_worksheet *sheet = workbook_add_worksheet(workbook, nullptr);
     lxw_format *text = workbook_add_format(workbook);
     format_set_num_format(text, "@");
@@ -39,22 +28,22 @@ void WriteWorkbook(const QString &name, const QString &path, const TExportTable 
         error = worksheet_set_column(sheet, lxw_col_t(col), lxw_col_t(col), width / PixelsPerChar, text);
     }
     for (qsizetype col = 0; col < table.Captions.size() && error == LXW_NO_ERROR; ++col)
-        error = worksheet_write_string(sheet, 0, lxw_col_t(col), CellText(table.Captions.at(col)).constData(),
-                                       text);
+        error = worksheet_write_string(sheet, 0, lxw_col_t(col),
+                                       XlsxCellText(table.Captions.at(col)).constData(), text);
     for (qsizetype row = 0; row < table.Rows.size() && error == LXW_NO_ERROR; ++row) {
         const QStringList &values = table.Rows.at(row);
         for (qsizetype col = 0; col < values.size() && error == LXW_NO_ERROR; ++col) {
             if (values.at(col).isEmpty())
                 continue; // an empty string would make a blank cell anyway
             error = worksheet_write_string(sheet, lxw_row_t(row + 1), lxw_col_t(col),
-                                           CellText(values.at(col)).constData(), text);
+                                           XlsxCellText(values.at(col)).constData(), text);
         }
     }
     const lxw_error closed = workbook_close(workbook); // also frees the workbook
     if (error != LXW_NO_ERROR)
-        Fail(path, error);
+        ThrowXlsxError(path, error);
     if (closed != LXW_NO_ERROR)
-        Fail(path, closed);
+        ThrowXlsxError(path, closed);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "report_export.h"
 #include "report_export_layout.h"
 
+#include "exchange/xlsx_cells.h"
 #include "support/errors.h"
 #include "support/safe_file.h"
 
@@ -14,24 +15,12 @@
 
 namespace {
 
-// A cell holds at most this many characters.
-constexpr qsizetype MaxCellText = 32767;
 // The sheet's measures: pixels of a 96 dpi screen, pixels per character of the default font.
 constexpr double PixelsPerMm = 96 / 25.4;
 constexpr double PixelsPerChar = 7.0;
 constexpr double PointsPerMm = 72 / 25.4;
 // The widest column a sheet takes, in characters.
 constexpr double WidestColumn = 255;
-
-[[noreturn]] void Fail(const QString &path, lxw_error error)
-{
-    throw Exception(CannotWriteMessage(path, QString::fromUtf8(lxw_strerror(error))));
-}
-
-QByteArray CellText(const QString &text)
-{
-    return (text.size() > MaxCellText ? text.left(MaxCellText) : text).toUtf8();
-}
 
 // The sheet's number format that shows a value the way the report showed it: thousands separators and
 // decimals as in the text, text around the number as literal text ("合计: 1,234.50").
@@ -84,12 +73,12 @@ public:
         const QByteArray name = file.toUtf8();
         m_workbook = workbook_new(name.constData());
         if (!m_workbook)
-            Fail(m_path, LXW_ERROR_CREATING_XLSX_FILE);
+            ThrowXlsxError(m_path, LXW_ERROR_CREATING_XLSX_FILE);
         lxw_error error = LXW_NO_ERROR;
         try {
             m_sheet = workbook_add_worksheet(m_workbook, nullptr);
             if (!m_sheet)
-                Fail(m_path, LXW_ERROR_MEMORY_MALLOC_FAILED);
+                ThrowXlsxError(m_path, LXW_ERROR_MEMORY_MALLOC_FAILED);
             error = WriteSheet();
         } catch (...) {
             workbook_close(m_workbook);
@@ -97,9 +86,9 @@ public:
         }
         const lxw_error closed = workbook_close(m_workbook); // also frees the workbook
         if (error != LXW_NO_ERROR)
-            Fail(m_path, error);
+            ThrowXlsxError(m_path, error);
         if (closed != LXW_NO_ERROR)
-            Fail(m_path, closed);
+            ThrowXlsxError(m_path, closed);
     }
 
 private:
@@ -259,7 +248,7 @@ private:
             return worksheet_write_number(m_sheet, cell.Row, cell.Column, item.Number, format);
         if (cell.Text.isEmpty())
             return worksheet_write_blank(m_sheet, cell.Row, cell.Column, format);
-        return worksheet_write_string(m_sheet, cell.Row, cell.Column, CellText(cell.Text).constData(),
+        return worksheet_write_string(m_sheet, cell.Row, cell.Column, XlsxCellText(cell.Text).constData(),
                                       format);
     }
 

@@ -2,12 +2,23 @@
 
 #include "interaction.h"
 
+#include "app/globals.h"
+
 void ShowInfo(const QString &text)
 {
     TMessageRequest request;
     request.Kind = TMsgKind::Information;
     request.Caption = InfoCaption;
     request.Text = QStringLiteral("\r\n") + text + QStringLiteral("\t");
+    Interaction().MessageBox(request);
+}
+
+void ShowPlainMessage(const QString &text)
+{
+    TMessageRequest request;
+    request.Kind = TMsgKind::Information;
+    request.Caption = AppTitle;
+    request.Text = text;
     Interaction().MessageBox(request);
 }
 

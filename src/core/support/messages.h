@@ -11,6 +11,8 @@ inline const QString ErrorCaption = QStringLiteral("错误");
 
 // Information box: "\r\n", the text and "\t", with the single button "确定".
 void ShowInfo(const QString &text);
+// The platform's plain box: the program's title as caption, the text as it is, the single button "确定".
+void ShowPlainMessage(const QString &text);
 // Warning box asking whether to delete `what` ("当前记录" when empty); true for "确定".
 bool ConfirmDelete(const QString &what = QString());
 // Confirmation box asking whether to do `action`; true for "确定".

@@ -1,6 +1,5 @@
 #include "report_list.h"
 
-#include "app/globals.h"
 #include "reports/rep.h"
 #include "reports/rep_set.h"
 #include "support/interaction.h"
@@ -29,12 +28,7 @@ bool TReportList::CheckSelected() const
 {
     if (!m_list->selectedItems().isEmpty())
         return true;
-    // The plain message box of the platform: the program's title as its caption.
-    TMessageRequest request;
-    request.Kind = TMsgKind::Information;
-    request.Caption = AppTitle;
-    request.Text = QStringLiteral("请先从左框列表中选中您要操作的项目.");
-    Interaction().MessageBox(request);
+    ShowPlainMessage(QStringLiteral("请先从左框列表中选中您要操作的项目."));
     return false;
 }
 

@@ -1,8 +1,8 @@
 #include "password_changer_frm.h"
+#include "support/messages.h"
 
 #include "ui_password_changer_frm.h"
 
-#include "app/globals.h"
 #include "support/interaction.h"
 
 TPasswordChangerFrm::TPasswordChangerFrm(QWidget *parent)
@@ -42,11 +42,7 @@ bool TPasswordChangerFrm::CanCloseOk()
 {
     if (ui->edtNewPasswd1->text() == ui->edtNewPasswd2->text())
         return true;
-    TMessageRequest request;
-    request.Kind = TMsgKind::Information;
-    request.Caption = AppTitle;
-    request.Text = QStringLiteral("两次输入的新密码不一样,请确认并重新输入.");
-    Interaction().MessageBox(request);
+    ShowPlainMessage(QStringLiteral("两次输入的新密码不一样,请确认并重新输入."));
     ui->edtNewPasswd1->clear();
     ui->edtNewPasswd2->clear();
     ui->edtNewPasswd1->setFocus();
