@@ -33,6 +33,11 @@ TTblFrm::TTblFrm(QWidget *parent) : TWinFrm(parent), ui(std::make_unique<Ui::Tbl
 
 TTblFrm::~TTblFrm() = default;
 
+void TTblFrm::AddTopPanel(QWidget *panel)
+{
+    ui->verticalLayout->insertWidget(ui->verticalLayout->indexOf(DBGrid1), panel);
+}
+
 void TTblFrm::PopupGridMenu(QWidget *sender)
 {
     DBGrid1->PopupButtonClick(sender);

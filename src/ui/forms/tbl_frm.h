@@ -27,6 +27,10 @@ public:
     void PopupGridMenu(QWidget *sender);
 
 protected:
+    // Puts a window's own controls (its conditions or choices) between the title band and the grid.
+    void AddTopPanel(QWidget *panel);
+
+protected:
     QLabel *Image1;
     QLabel *LblTitle1;
     TRovoDBGrid *DBGrid1;
