@@ -1,5 +1,7 @@
 #include "depreciation_calc.h"
 
+#include <algorithm>
+
 namespace {
 
 // The date system's day zero, the service date of an asset that has none.
@@ -94,11 +96,13 @@ TDepreciationResult DoubleDeclining(TMoney origin, TMoney end, int years, int n)
 int ElapsedMonths(const QDate &accountDate, int year, int month)
 {
     const QDate start = accountDate.isValid() ? accountDate : DayZero;
-    if (start.year() < year)
-        return (year - start.year()) * 12 + (month - start.month());
-    if (start.year() == year)
-        return month - start.month();
-    return 0;
+    if (start.year() > year)
+        return 0;
+    // Counted wide: any year and month a box takes give a count, not an overflow. Beyond a million months
+    // (far past every life) the count makes no difference to any method.
+    const qint64 months = (qint64(year) - start.year()) * 12 + (qint64(month) - start.month());
+    constexpr qint64 Far = 1'000'000;
+    return int(std::clamp(months, -Far, Far));
 }
 
 TDepreciationResult CalcDepreciation(const TDepreciationInput &asset, int year, int month)

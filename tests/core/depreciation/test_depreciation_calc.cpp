@@ -35,6 +35,10 @@ void TestDepreciationCalc::elapsedMonths_data()
     QTest::newRow("earlier year") << service << 2003 << 12 << 0;
     QTest::newRow("month 13 is next January") << service << 2004 << 13 << 12;
     QTest::newRow("no service date") << QDate() << 1900 << 1 << 1;
+    // whatever a year or month box takes counts without overflowing
+    QTest::newRow("year 99999") << service << 99999 << 1 << 1'000'000;
+    QTest::newRow("largest year") << service << std::numeric_limits<int>::max() << 12 << 1'000'000;
+    QTest::newRow("most negative month") << service << 2004 << std::numeric_limits<int>::min() << -1'000'000;
 }
 
 void TestDepreciationCalc::elapsedMonths()
