@@ -6,12 +6,14 @@
 #include "data/stored_values.h"
 #include "depreciation/depreciation_tables.h"
 #include "exchange/csv_line.h"
+#include "reports/asset_sumset.h"
 #include "reports/rep.h"
 #include "reports/report_export.h"
 #include "settings/company.h"
 #include "settings/custom_labels.h"
 #include "support/app_paths.h"
 #include "support/errors.h"
+#include "support/interaction.h"
 #include "users/login.h"
 #include "users/operator.h"
 #include "users/rights.h"
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QGuiApplication>
 
 namespace {
@@ -55,6 +58,12 @@ Usage:
                                --user its variables (u_Company, u_Operator, ...). An Id
                                without a template prints an empty report
   lanshi-cli report --list     the report templates as CSV: Id, group (报表组), title
+  lanshi-cli composition --by INDEX [--as-of YYYY-MM]
+                               the composition of the assets in service as CSV: per value of
+                               the grouping INDEX (0 资产名称, 1 资产类别, 2 增加方式, 3 使用部门,
+                               4 使用情况, 5 存放地点, 6 保管人) the count, the original,
+                               residual and net values and the shares of the totals; net
+                               values at the end of the month --as-of (default: this month)
   lanshi-cli --help            show this text
 
 Output is UTF-8 CSV with a header of column captions: amounts with two decimals, dates as
@@ -67,8 +76,8 @@ Options for commands that open a database:
   --user ID                    the operator a command that changes data works as; the password
                                is read from the environment variable LANSHI_PASSWORD (empty when
                                it is unset), and the operator needs the same right as the window
-                               that does the job. assets, depreciation and check only read and
-                               need no login; init-db makes a new file and needs none either.
+                               that does the job. assets, depreciation, composition and check
+                               only read and need no login; init-db makes a new file and needs none either.
                                report logs in only when --user is given, with the print right.
 )";
 
@@ -403,6 +412,49 @@ int Depreciation(const QStringList &arguments, const QString &dbFile)
     return 0;
 }
 
+int Composition(const QStringList &arguments, const QString &dbFile)
+{
+    QList<QPair<QString, QString>> options;
+    QStringList flags;
+    if (!ParseOptions(arguments, options, flags, {}))
+        return 2;
+    int sumKind = -1;
+    QDate asOf = Interaction().Today();
+    for (const auto &[name, value] : options) {
+        bool ok = true;
+        if (name == QLatin1String("by")) {
+            sumKind = value.toInt(&ok);
+            ok = ok && sumKind >= 0 && sumKind < TCustomAssetSumset::SumKindNames().size();
+        } else if (name == QLatin1String("as-of")) {
+            static const QRegularExpression month(QStringLiteral("^(\\d{4})-(\\d{1,2})$"));
+            const QRegularExpressionMatch match = month.match(value);
+            asOf = match.hasMatch() ? QDate(match.captured(1).toInt(), match.captured(2).toInt(), 1) : QDate();
+            ok = asOf.isValid() && asOf.year() >= 1;
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            PrintError(QStringLiteral("无效的参数: --%1 %2").arg(name, value));
+            return 2;
+        }
+    }
+    if (sumKind < 0) {
+        PrintError(QStringLiteral("composition 需要 --by 统计项目 (0-6), --as-of 年-月 (如 2008-03)"));
+        return 2;
+    }
+    if (!ConnectDatabase(dbFile))
+        return 1;
+    try {
+        TCustomAssetSumset table;
+        table.Calculate(sumKind, asOf.year(), asOf.month());
+        WriteCsv(*table.DataSet());
+    } catch (const Exception &error) {
+        PrintError(error.Message());
+        return 1;
+    }
+    return 0;
+}
+
 int InitDb(const QStringList &arguments)
 {
     if (arguments.size() != 1 || arguments.first().startsWith(QLatin1String("--"))) {
@@ -529,6 +581,8 @@ int RunCommand(const QStringList &arguments)
         return Check(rest, dbFile);
     if (command == QLatin1String("report"))
         return Report(rest, dbFile);
+    if (command == QLatin1String("composition"))
+        return Composition(rest, dbFile);
     PrintError(QStringLiteral("未知的命令: %1 (lanshi-cli --help 列出所有命令)").arg(command));
     return 2;
 }

@@ -169,6 +169,9 @@ void TestCli::listsAndTables_data()
                "1,A-1,\"电脑, "
                "笔记本\",,0301电脑,财务部,2004-01-15,12000.00,0.00,,5,,平均年限法,200.00,0.00,0.00,0.00,"
                "0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,|");
+    QTest::newRow("composition by department")
+        << QStringList{u"composition"_s, u"--by"_s, u"3"_s, u"--as-of"_s, u"2004-02"_s}
+        << QStringLiteral("项目,数量,原值,残值,净值,原值占有率(%),净值占有率(%)|财务部,1,12000.00,0.00,11800.00,100,100|");
 }
 
 void TestCli::listsAndTables()
@@ -242,6 +245,12 @@ void TestCli::badCommandLines_data()
         << 2;
     QTest::newRow("report list with a template")
         << QStringList{u"report"_s, u"--list"_s, u"--template"_s, u"1"_s} << 2;
+    QTest::newRow("composition without a grouping") << QStringList{u"composition"_s} << 2;
+    QTest::newRow("composition by an unknown grouping") << QStringList{u"composition"_s, u"--by"_s, u"7"_s} << 2;
+    QTest::newRow("composition as of a month that is none")
+        << QStringList{u"composition"_s, u"--by"_s, u"0"_s, u"--as-of"_s, u"2008-13"_s} << 2;
+    QTest::newRow("composition as of a day")
+        << QStringList{u"composition"_s, u"--by"_s, u"0"_s, u"--as-of"_s, u"2008-03-01"_s} << 2;
 }
 
 void TestCli::badCommandLines()
