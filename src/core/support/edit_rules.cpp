@@ -91,8 +91,11 @@ QString DoubleToEditText(double value)
 
 int EditTextToInteger(const QString &text)
 {
-    if (IsBlank(text))
-        return 0;
+    return IsBlank(text) ? 0 : TextToInteger(text);
+}
+
+int TextToInteger(const QString &text)
+{
     bool ok = false;
     const int value = text.trimmed().toInt(&ok, 10);
     if (!ok)

@@ -35,6 +35,8 @@ double EditTextToDouble(const QString &text);
 // 0 gives an empty text, anything else the general format of at most 15 significant digits.
 QString DoubleToEditText(double value);
 int EditTextToInteger(const QString &text);
+// A text read as an integer where a number is required: an empty text is an error too.
+int TextToInteger(const QString &text);
 // 0 gives an empty text.
 QString IntegerToEditText(int value);
 // A date typed as yyyy-mm-dd, months and days of one or two digits ("2008-1-26"); a calendar date-time at

@@ -5,6 +5,7 @@
 #include "ui_tbl_frm.h"
 
 #include <QProgressBar>
+#include <QSplitter>
 
 TTblFrm::TTblFrm(QWidget *parent) : TWinFrm(parent), ui(std::make_unique<Ui::TblFrm>())
 {
@@ -18,15 +19,7 @@ TTblFrm::TTblFrm(QWidget *parent) : TWinFrm(parent), ui(std::make_unique<Ui::Tbl
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
     DBGrid1->SetDataSource(DataSource1);
 
-    // The title band: a soft gradient until a window puts its own picture in, the title over it.
-    Image1->setAutoFillBackground(true);
-    Image1->setStyleSheet(QStringLiteral(
-        "#Image1 { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #2f5f98, stop:1 #9fbfe0); }"));
-    LblTitle1->setStyleSheet(QStringLiteral("#LblTitle1 { color: white; background: transparent; }"));
-    QFont titleFont = LblTitle1->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
-    LblTitle1->setFont(titleFont);
+    StyleTitleBand(Image1, LblTitle1);
     ProgressBar1->hide();
     setWindowState(windowState() | Qt::WindowMaximized);
 }
@@ -36,6 +29,18 @@ TTblFrm::~TTblFrm() = default;
 void TTblFrm::AddTopPanel(QWidget *panel)
 {
     ui->verticalLayout->insertWidget(ui->verticalLayout->indexOf(DBGrid1), panel);
+}
+
+void TTblFrm::AddBesideGrid(QWidget *panel)
+{
+    auto *splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName(QStringLiteral("GridSplitter"));
+    splitter->setChildrenCollapsible(false);
+    ui->verticalLayout->replaceWidget(DBGrid1, splitter);
+    splitter->addWidget(DBGrid1);
+    splitter->addWidget(panel);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
 }
 
 void TTblFrm::PopupGridMenu(QWidget *sender)

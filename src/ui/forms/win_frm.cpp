@@ -1,6 +1,7 @@
 #include "win_frm.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 
 TWinFrm::TWinFrm(QWidget *parent) : TaFrm(parent, Qt::Window)
 {
@@ -19,4 +20,17 @@ void TWinFrm::keyPressEvent(QKeyEvent *event)
         return;
     }
     TaFrm::keyPressEvent(event);
+}
+
+void TWinFrm::StyleTitleBand(QLabel *band, QLabel *title)
+{
+    band->setAutoFillBackground(true);
+    band->setStyleSheet(QStringLiteral("#%1 { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
+                                       "stop:0 #2f5f98, stop:1 #9fbfe0); }")
+                            .arg(band->objectName()));
+    title->setStyleSheet(QStringLiteral("#%1 { color: white; background: transparent; }").arg(title->objectName()));
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
+    title->setFont(titleFont);
 }

@@ -3,6 +3,8 @@
 
 #include "a_frm.h"
 
+class QLabel;
+
 class TWinFrm : public TaFrm
 {
     Q_OBJECT
@@ -12,6 +14,10 @@ public:
     explicit TWinFrm(QWidget *parent = nullptr);
 
 protected:
+    // Gives a window's title band its look: a soft gradient under band (until a window puts its own picture
+    // in), the title in large white letters over it.
+    static void StyleTitleBand(QLabel *band, QLabel *title);
+
     // Esc does not close a table window, and Enter presses no button: those are keys of dialogs only.
     void keyPressEvent(QKeyEvent *event) override;
 };
