@@ -8,8 +8,10 @@
 #include "assets/asset_list_filter.h"
 #include "assets/asset_set.h"
 #include "data/database.h"
+#include "depreciation/depreciation_frm.h"
 #include "finder_frm.h"
 #include "forms/popup_menu.h"
+#include "reports/assets_sum_frm.h"
 #include "reports/rep.h"
 #include "reports/rep_designer_frm.h"
 #include "reports/rep_set.h"
@@ -250,7 +252,8 @@ void TmainFrm::BuildMenus()
     stocktake->setObjectName(QStringLiteral("mnuStocktake"));
     AddPlaceholder(stocktake, "mnuStocktakeCollector", QStringLiteral("通过数据采集器盘点..."));
     assetMenu->addSeparator();
-    AddPlaceholder(assetMenu, "mnuDepreciation", QStringLiteral("折旧表"), Right::Depreciation);
+    AddCommand(assetMenu, "mnuDepreciation", QStringLiteral("折旧表"), Right::Depreciation,
+               [this] { (new TDepreciationFrm(this))->show(); });
     assetMenu->addSeparator();
     AddCommand(assetMenu, "mnuFind", QStringLiteral("查找..."), NoRight, [this] { FinderClick(); });
 
@@ -284,7 +287,8 @@ void TmainFrm::BuildMenus()
     m_outputMenu->addSeparator();
 
     QMenu *reportMenu = addMenu("mnuReports", QStringLiteral("报表(&J)"));
-    AddPlaceholder(reportMenu, "mnuComposition", QStringLiteral("资产构成分析表"), Right::Composition);
+    AddCommand(reportMenu, "mnuComposition", QStringLiteral("资产构成分析表"), Right::Composition,
+               [this] { (new TAssetsSumFrm(this))->show(); });
     reportMenu->addSeparator();
     AddPlaceholder(reportMenu, "mnuRepairReport", QStringLiteral("资产维修报表"), Right::RepairReport);
     AddPlaceholder(reportMenu, "mnuChangeReport", QStringLiteral("资产变更报表"), Right::ModificationReport);

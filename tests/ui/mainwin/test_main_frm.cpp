@@ -9,6 +9,7 @@
 #include "data/database.h"
 #include "form_driving.h"
 #include "forms/popup_menu.h"
+#include "forms/win_frm.h"
 #include "grid/qz_db_grid.h"
 #include "mainwin/main_frm.h"
 #include "reports/qt_report_windows.h"
@@ -742,7 +743,7 @@ void TestMainFrm::commandPaths_data()
     QTest::newRow("menu 减少") << u"menu"_s << u"mnuReduce"_s << notProvided(u"减少"_s);
     QTest::newRow("menu 盘点") << u"menu"_s << u"mnuStocktakeCollector"_s
                                << notProvided(u"通过数据采集器盘点"_s);
-    QTest::newRow("menu 折旧表") << u"menu"_s << u"mnuDepreciation"_s << notProvided(u"折旧表"_s);
+    QTest::newRow("menu 折旧表") << u"menu"_s << u"mnuDepreciation"_s << QStringList{u"window DepreciationFrm"_s};
     QTest::newRow("menu 查找") << u"menu"_s << u"mnuFind"_s << find;
     // 视图
     QTest::newRow("menu 分类列表") << u"menu"_s << u"mnuShowTree"_s << QStringList{u"tree hidden"_s};
@@ -757,7 +758,7 @@ void TestMainFrm::commandPaths_data()
     QTest::newRow("menu 报表设计") << u"menu"_s << u"mnuReportDesign"_s
                                    << QStringList{u"dialog RepDesignerFrm"_s};
     QTest::newRow("menu 资产构成分析表")
-        << u"menu"_s << u"mnuComposition"_s << notProvided(u"资产构成分析表"_s);
+        << u"menu"_s << u"mnuComposition"_s << QStringList{u"window AssetsSumFrm"_s};
     QTest::newRow("menu 资产维修报表") << u"menu"_s << u"mnuRepairReport"_s << notProvided(u"资产维修报表"_s);
     QTest::newRow("menu 资产变更报表") << u"menu"_s << u"mnuChangeReport"_s << notProvided(u"资产变更报表"_s);
     QTest::newRow("menu 记事本") << u"menu"_s << u"mnuNotepad"_s << notProvided(u"记事本"_s);
@@ -792,7 +793,8 @@ void TestMainFrm::commandPaths_data()
     QTest::newRow("button 减少") << u"button"_s << u"tbtnReduce"_s << notProvided(u"减少"_s);
     QTest::newRow("button 变更") << u"button"_s << u"tbtnChange"_s << notProvided(u"变更"_s);
     QTest::newRow("button 维修") << u"button"_s << u"tbtnRepair"_s << notProvided(u"维修"_s);
-    QTest::newRow("button 折旧") << u"button"_s << u"tbtnDepreciation"_s << notProvided(u"折旧表"_s);
+    QTest::newRow("button 折旧") << u"button"_s << u"tbtnDepreciation"_s
+                                << QStringList{u"window DepreciationFrm"_s};
     QTest::newRow("button 查找") << u"button"_s << u"tbtnFind"_s << find;
     QTest::newRow("button 导出") << u"button"_s << u"tbtnExport"_s << notProvided(u"导出"_s);
     QTest::newRow("button 退出系统") << u"button"_s << u"tbtnExit"_s << QStringList{u"window closed"_s};
@@ -899,6 +901,13 @@ void TestMainFrm::commandPaths()
     }
 
     QStringList happened = shown;
+    // the windows a command opened beside the main window
+    for (TWinFrm *window : frm.findChildren<TWinFrm *>(Qt::FindDirectChildrenOnly)) {
+        if (window->isVisible()) {
+            happened << u"window "_s + window->objectName();
+            window->close();
+        }
+    }
     for (const TMessageRequest &message : std::as_const(session.scripted->Messages))
         happened << u"message "_s + message.Text.trimmed();
     for (const QString &document : std::as_const(session.scripted->OpenedDocuments)) {

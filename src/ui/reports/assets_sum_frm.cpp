@@ -1,0 +1,120 @@
+#include "assets_sum_frm.h"
+#include "ui_assets_sum_frm.h"
+
+#include "data/dataset_model.h"
+#include "data/money.h"
+#include "forms/popup_menu.h"
+#include "grid/rovo_db_grid.h"
+#include "reports/asset_sumset.h"
+#include "reports/report_dialogs.h"
+#include "support/action.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLegendMarker>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TAssetsSumFrm::TAssetsSumFrm(QWidget *parent)
+    : TTblFrm(parent), panel(std::make_unique<Ui::AssetsSumPanel>()),
+      m_sumSet(std::make_unique<TCustomAssetSumset>())
+{
+    setObjectName(QStringLiteral("AssetsSumFrm"));
+    setWindowTitle(QStringLiteral("资产构成分析"));
+    LblTitle1->setText(QStringLiteral("请选择统计项目:"));
+
+    // The choice of grouping above the table.
+    auto *top = new QWidget(this);
+    panel->setupUi(top);
+    m_sumKind = panel->cmbSumKind1;
+    m_chartBox = panel->CheckBox1;
+    m_popupButton = panel->Button1;
+    AddTopPanel(top);
+
+    // The pie of net values beside the table: slices in row order, coloured by the chart's theme, labels
+    // outside the pie for the larger slices and the legend under it naming every slice.
+    m_series = new QPieSeries();
+    m_chart = new QChart();
+    m_chart->addSeries(m_series);
+    m_chart->legend()->setAlignment(Qt::AlignBottom);
+    QFont legendFont = m_chart->legend()->font();
+    legendFont.setPointSizeF(legendFont.pointSizeF() * 0.85);
+    m_chart->legend()->setFont(legendFont);
+    m_chart->setAnimationOptions(QChart::NoAnimation);
+    m_chartPanel = new QWidget(this);
+    m_chartPanel->setObjectName(QStringLiteral("ChartPanel1"));
+    auto *chartLayout = new QVBoxLayout(m_chartPanel);
+    chartLayout->setContentsMargins(0, 0, 0, 0);
+    m_chartView = new QChartView(m_chart, m_chartPanel);
+    m_chartView->setObjectName(QStringLiteral("Chart1"));
+    m_chartView->setRenderHint(QPainter::Antialiasing);
+    m_chartView->setRubberBand(QChartView::NoRubberBand);
+    chartLayout->addWidget(m_chartView);
+    AddBesideGrid(m_chartPanel);
+
+    m_sumKind->addItems(TCustomAssetSumset::SumKindNames());
+    m_chartBox->setChecked(true);
+    DataSource1->SetDataSet(m_sumSet->DataSet());
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->SetLayoutId(4);
+    DBGrid1->SetFooterVisible(true);
+    for (const TField *field : {m_sumSet->AmountFld(), m_sumSet->OriginValueFld(), m_sumSet->EndValueFld(),
+                                m_sumSet->NetValueFld(), m_sumSet->OriginValuePercentFld(),
+                                m_sumSet->NetValuePercentFld()})
+        DBGrid1->SetSumFooter(field->FieldName());
+    AddMenuItem(DBGrid1->PopupMenuQz(), QStringLiteral("-"), true);
+    AddMenuItem(DBGrid1->PopupMenuQz(), QStringLiteral("打印..."), true, [this](const QVariant &) { PrintClick(); });
+
+    connect(m_popupButton, &QPushButton::clicked, this, [this] { RunAction([this] { PopupGridMenu(m_popupButton); }); });
+    connect(m_chartBox, &QCheckBox::clicked, this, [this] { RunAction([this] { CheckBox1Click(); }); });
+    m_sumKind->setCurrentIndex(0);
+    RunAction([this] { cmbSumKind1Change(); });
+    connect(m_sumKind, &QComboBox::currentIndexChanged, this, [this] { RunAction([this] { cmbSumKind1Change(); }); });
+}
+
+TAssetsSumFrm::~TAssetsSumFrm()
+{
+    DataSource1->SetDataSet(nullptr); // the table goes before the grid
+}
+
+void TAssetsSumFrm::cmbSumKind1Change()
+{
+    m_sumSet->Calculate(m_sumKind->currentIndex());
+    FillChart();
+}
+
+void TAssetsSumFrm::FillChart()
+{
+    m_series->clear();
+    TDataSet *rows = m_sumSet->DataSet();
+    QList<double> values;
+    QStringList names;
+    for (int row = 0; row < rows->RecordCount(); ++row) {
+        names.append(rows->RowValue(row, m_sumSet->ItemNameFld()->Index()).toString());
+        values.append(rows->RowValue(row, m_sumSet->NetValueFld()->Index()).toDouble());
+    }
+    const QList<bool> labelled = LabelledSlices(values);
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QString value = FormatMoney(values.at(i));
+        // a slice cannot be less than nothing: a net value below 0 is named in the legend and draws nothing
+        QPieSlice *slice = m_series->append(QStringLiteral("%1 %2").arg(names.at(i), value),
+                                            std::max(values.at(i), 0.0));
+        slice->setLabelPosition(QPieSlice::LabelOutside);
+        slice->setLabelVisible(labelled.at(i));
+    }
+    m_chart->setTitle(m_sumKind->currentText());
+}
+
+void TAssetsSumFrm::CheckBox1Click()
+{
+    m_chartPanel->setVisible(m_chartBox->isChecked());
+}
+
+void TAssetsSumFrm::PrintClick()
+{
+    ShowReportDialogFor({m_sumSet->DataSet()}, 7);
+}
