@@ -165,7 +165,7 @@ double SharePercent(double value, double total)
     return std::isfinite(share) ? share : 0;
 }
 
-QList<bool> LabelledSlices(const QList<double> &values, int maxLabels, double minShare)
+QList<bool> LabelledSlices(const QList<double> &values, int maxLabels, double minShare, double minGap)
 {
     QList<bool> labelled(values.size(), false);
     double whole = 0;
@@ -176,13 +176,31 @@ QList<bool> LabelledSlices(const QList<double> &values, int maxLabels, double mi
             order.append(i);
         }
     }
+    if (whole <= 0)
+        return labelled;
+    // where each slice's middle lies around the circle, as a fraction of the whole turn
+    QList<double> middles;
+    double start = 0;
+    for (const double value : values) {
+        const double part = std::max(value, 0.0) / whole;
+        middles.append(start + part / 2);
+        start += part;
+    }
     // largest first; equal values keep the row order
     std::stable_sort(order.begin(), order.end(),
                      [&](qsizetype a, qsizetype b) { return values.at(a) > values.at(b); });
-    for (qsizetype n = 0; n < order.size() && n < maxLabels; ++n) {
-        if (values.at(order.at(n)) < whole * minShare)
+    QList<qsizetype> taken;
+    for (const qsizetype slice : std::as_const(order)) {
+        if (taken.size() >= maxLabels || values.at(slice) < whole * minShare)
             break;
-        labelled[order.at(n)] = true;
+        const bool clear = std::all_of(taken.cbegin(), taken.cend(), [&](qsizetype other) {
+            const double apart = std::abs(middles.at(slice) - middles.at(other));
+            return std::min(apart, 1 - apart) >= minGap;
+        });
+        if (clear) {
+            taken.append(slice);
+            labelled[slice] = true;
+        }
     }
     return labelled;
 }

@@ -36,6 +36,8 @@ public:
 double SharePercent(double value, double total);
 
 // Which slices of a pie of these values carry a label beside them, so that labels never pile up: the largest
-// ones, at most maxLabels, each at least minShare of the whole. Slices of no positive value draw nothing and
-// get none. The chart's legend names every slice.
-QList<bool> LabelledSlices(const QList<double> &values, int maxLabels = 12, double minShare = 0.025);
+// ones, at most maxLabels, each at least minShare of the whole and with its middle at least minGap of a turn
+// from the middle of every other labelled slice. Slices of no positive value draw nothing and get none. The
+// chart's legend names every slice.
+QList<bool> LabelledSlices(const QList<double> &values, int maxLabels = 12, double minShare = 0.025,
+                           double minGap = 0.05);

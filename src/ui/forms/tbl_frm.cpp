@@ -28,6 +28,7 @@ TTblFrm::~TTblFrm() = default;
 
 void TTblFrm::AddTopPanel(QWidget *panel)
 {
+    panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     ui->verticalLayout->insertWidget(ui->verticalLayout->indexOf(DBGrid1), panel);
 }
 
@@ -36,11 +37,15 @@ void TTblFrm::AddBesideGrid(QWidget *panel)
     auto *splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setObjectName(QStringLiteral("GridSplitter"));
     splitter->setChildrenCollapsible(false);
+    splitter->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     ui->verticalLayout->replaceWidget(DBGrid1, splitter);
+    ui->verticalLayout->setStretchFactor(splitter, 1);
     splitter->addWidget(DBGrid1);
     splitter->addWidget(panel);
+    // the panel starts with two fifths of the width, and keeps them as the window grows
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
+    splitter->setSizes({3 * width(), 2 * width()});
 }
 
 void TTblFrm::PopupGridMenu(QWidget *sender)

@@ -13,11 +13,25 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLegendMarker>
+#include <QListWidget>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+// Neighbouring slices in clearly different colours, however many there are: hues a golden angle apart, every
+// other one a shade darker.
+QColor SliceColour(qsizetype index)
+{
+    const double hue = std::fmod(0.58 + double(index) * 0.618033988749895, 1.0);
+    return QColor::fromHsvF(float(hue), 0.55f, index % 2 == 0 ? 0.90f : 0.72f);
+}
+
+} // namespace
 
 TAssetsSumFrm::TAssetsSumFrm(QWidget *parent)
     : TTblFrm(parent), panel(std::make_unique<Ui::AssetsSumPanel>()),
@@ -35,15 +49,14 @@ TAssetsSumFrm::TAssetsSumFrm(QWidget *parent)
     m_popupButton = panel->Button1;
     AddTopPanel(top);
 
-    // The pie of net values beside the table: slices in row order, coloured by the chart's theme, labels
-    // outside the pie for the larger slices and the legend under it naming every slice.
+    // The pie of net values beside the table: slices in row order each in a colour of its own, labels
+    // outside the pie for the larger slices, and under it a legend naming every slice with its value, which
+    // wraps and scrolls however many slices there are.
     m_series = new QPieSeries();
+    m_series->setPieSize(0.42); // room around the pie for the labels
     m_chart = new QChart();
     m_chart->addSeries(m_series);
-    m_chart->legend()->setAlignment(Qt::AlignBottom);
-    QFont legendFont = m_chart->legend()->font();
-    legendFont.setPointSizeF(legendFont.pointSizeF() * 0.85);
-    m_chart->legend()->setFont(legendFont);
+    m_chart->legend()->hide();
     m_chart->setAnimationOptions(QChart::NoAnimation);
     m_chartPanel = new QWidget(this);
     m_chartPanel->setObjectName(QStringLiteral("ChartPanel1"));
@@ -53,7 +66,15 @@ TAssetsSumFrm::TAssetsSumFrm(QWidget *parent)
     m_chartView->setObjectName(QStringLiteral("Chart1"));
     m_chartView->setRenderHint(QPainter::Antialiasing);
     m_chartView->setRubberBand(QChartView::NoRubberBand);
-    chartLayout->addWidget(m_chartView);
+    m_legend = new QListWidget(m_chartPanel);
+    m_legend->setObjectName(QStringLiteral("Legend1"));
+    m_legend->setFlow(QListView::LeftToRight);
+    m_legend->setWrapping(true);
+    m_legend->setResizeMode(QListView::Adjust);
+    m_legend->setSelectionMode(QAbstractItemView::NoSelection);
+    m_legend->setFocusPolicy(Qt::NoFocus);
+    chartLayout->addWidget(m_chartView, 3);
+    chartLayout->addWidget(m_legend, 1);
     AddBesideGrid(m_chartPanel);
 
     m_sumKind->addItems(TCustomAssetSumset::SumKindNames());
@@ -98,13 +119,18 @@ void TAssetsSumFrm::FillChart()
         values.append(rows->RowValue(row, m_sumSet->NetValueFld()->Index()).toDouble());
     }
     const QList<bool> labelled = LabelledSlices(values);
+    m_legend->clear();
     for (qsizetype i = 0; i < values.size(); ++i) {
-        const QString value = FormatMoney(values.at(i));
+        const QString text = QStringLiteral("%1 %2").arg(names.at(i), FormatMoney(values.at(i)));
         // a slice cannot be less than nothing: a net value below 0 is named in the legend and draws nothing
-        QPieSlice *slice = m_series->append(QStringLiteral("%1 %2").arg(names.at(i), value),
-                                            std::max(values.at(i), 0.0));
+        QPieSlice *slice = m_series->append(text, std::max(values.at(i), 0.0));
         slice->setLabelPosition(QPieSlice::LabelOutside);
         slice->setLabelVisible(labelled.at(i));
+        slice->setBrush(SliceColour(i));
+        slice->setBorderColor(Qt::white);
+        QPixmap swatch(12, 12);
+        swatch.fill(SliceColour(i));
+        m_legend->addItem(new QListWidgetItem(QIcon(swatch), text));
     }
     m_chart->setTitle(m_sumKind->currentText());
 }

@@ -11,6 +11,7 @@ class AssetsSumPanel;
 }
 class QCheckBox;
 class QComboBox;
+class QListWidget;
 class QPushButton;
 class TCustomAssetSumset;
 
@@ -28,6 +29,8 @@ public:
     TCustomAssetSumset *SumSet() const { return m_sumSet.get(); }
     QPieSeries *PieSeries() const { return m_series; }
     QChart *Chart() const { return m_chart; }
+    // The names and values of every slice, in row order.
+    QListWidget *Legend() const { return m_legend; }
 
     // A new grouping: the table computed anew and the pie drawn from its rows.
     void cmbSumKind1Change();
@@ -46,6 +49,7 @@ private:
     QPushButton *m_popupButton;
     QWidget *m_chartPanel;
     QChartView *m_chartView;
+    QListWidget *m_legend;
     QChart *m_chart;
     QPieSeries *m_series;
 };

@@ -146,13 +146,19 @@ void TestAssetSumset::labelledSlices_data()
     QTest::newRow("nothing drawn, nothing labelled")
         << QList<double>{0, -50, 100} << 12 << QList<bool>{false, false, true};
     QTest::newRow("no value at all") << QList<double>{0, 0} << 12 << QList<bool>{false, false};
+    // neighbours too close for two labels: every other one, largest first
     QList<double> forty;
-    QList<bool> largest;
+    QList<bool> apart;
     for (int i = 0; i < 40; ++i) {
         forty.append(40 - i);
-        largest.append(i < 12);
+        apart.append(i < 20 && i % 2 == 0);
     }
-    QTest::newRow("forty slices") << forty << 12 << largest;
+    QTest::newRow("forty slices") << forty << 12 << apart;
+    QList<double> thin(30, 1.0);
+    QList<bool> alternate;
+    for (int i = 0; i < 30; ++i)
+        alternate.append(i <= 22 && i % 2 == 0);
+    QTest::newRow("thirty equal slices, at most twelve labels") << thin << 12 << alternate;
 }
 
 void TestAssetSumset::labelledSlices()

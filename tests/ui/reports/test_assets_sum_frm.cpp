@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -115,10 +116,11 @@ void TestAssetsSumFrm::manyGroupsLabelTheLargerSlices()
         labelled += slice->isLabelVisible() ? 1 : 0;
         QCOMPARE(slice->labelPosition(), QPieSlice::LabelOutside);
     }
-    QCOMPARE(labelled, 12);
+    QCOMPARE(labelled, 10); // every other one of the twenty largest: no two labels side by side
     QVERIFY(slices.first()->isLabelVisible());
     QVERIFY(!slices.last()->isLabelVisible());
-    QVERIFY(frm.Chart()->legend()->isVisible());
+    QCOMPARE(frm.Legend()->count(), 40);
+    QCOMPARE(frm.Legend()->item(39)->text(), u"部门40 1,000.00"_s);
 }
 
 void TestAssetsSumFrm::chartShowsAndHides()
