@@ -5,7 +5,7 @@ BUILD_TYPE ?= RelWithDebInfo
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 # What the build, the tests and the program need from Debian.
-PACKAGES := cmake ninja-build g++ pkg-config \
+PACKAGES := cmake ninja-build g++ pkg-config lld \
 	qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-psql tdsodbc \
 	qt6-charts-dev libqt6opengl6-dev libgl-dev qt6-image-formats-plugins \
 	libsqlite3-dev libfreexl-dev libquazip1-qt6-dev libxlsxwriter-dev libzint-dev libbenchmark-dev sqlite3 poppler-utils \
@@ -40,15 +40,16 @@ bench: build
 	cd $(BUILD) && bin/bench_recordset && bin/bench_depreciation && bin/bench_report
 
 # Every target built with AddressSanitizer and UndefinedBehaviorSanitizer into its own folder, then every
-# test run there; the first error stops its test with a stack. -O1 keeps the run fast, Debug keeps Q_ASSERT.
+# test run there; the first error stops its test with a stack. -O1 keeps the run fast, Debug keeps Q_ASSERT, and
+# line tables alone (-g1) are all the stacks need.
 # Leaks are checked too: what Qt and fontconfig keep until exit is still reachable, so no test reports it.
 SANITIZE_BUILD ?= build-asan
 SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 sanitize: deps
-	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-O1 -g" \
-		-DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DLANSHI_SANITIZE=ON -DLANSHI_BUILD_BENCH=OFF $(LAUNCHER)
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" \
+		-DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DLANSHI_SANITIZE=ON -DLANSHI_BUILD_BENCH=OFF $(LAUNCHER)
 	cmake --build $(SANITIZE_BUILD)
 	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen $(SANITIZE_ENV) ctest --output-on-failure -j2
 
