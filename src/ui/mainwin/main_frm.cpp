@@ -10,9 +10,11 @@
 #include "data/database.h"
 #include "finder_frm.h"
 #include "forms/popup_menu.h"
+#include "reports/modi_reports_frm.h"
 #include "reports/rep.h"
 #include "reports/rep_designer_frm.h"
 #include "reports/rep_set.h"
+#include "reports/repair_reports_frm.h"
 #include "settings/company.h"
 #include "settings/company_info_frm.h"
 #include "settings/option_editor_frm.h"
@@ -286,8 +288,11 @@ void TmainFrm::BuildMenus()
     QMenu *reportMenu = addMenu("mnuReports", QStringLiteral("报表(&J)"));
     AddPlaceholder(reportMenu, "mnuComposition", QStringLiteral("资产构成分析表"), Right::Composition);
     reportMenu->addSeparator();
-    AddPlaceholder(reportMenu, "mnuRepairReport", QStringLiteral("资产维修报表"), Right::RepairReport);
-    AddPlaceholder(reportMenu, "mnuChangeReport", QStringLiteral("资产变更报表"), Right::ModificationReport);
+    // the ledgers are table windows of their own, a new one per command, freed when closed
+    AddCommand(reportMenu, "mnuRepairReport", QStringLiteral("资产维修报表"), Right::RepairReport,
+               [this] { (new TRepairReportsFrm(this))->show(); });
+    AddCommand(reportMenu, "mnuChangeReport", QStringLiteral("资产变更报表"), Right::ModificationReport,
+               [this] { (new TModiReportsFrm(this))->show(); });
 
     m_toolsMenu = addMenu("mnuTools", QStringLiteral("工具(&T)"));
     AddPlaceholder(m_toolsMenu, "mnuNotepad", QStringLiteral("记事本"));

@@ -9,6 +9,7 @@
 #include "data/database.h"
 #include "form_driving.h"
 #include "forms/popup_menu.h"
+#include "forms/tbl_frm.h"
 #include "grid/qz_db_grid.h"
 #include "mainwin/main_frm.h"
 #include "reports/qt_report_windows.h"
@@ -758,8 +759,10 @@ void TestMainFrm::commandPaths_data()
                                    << QStringList{u"dialog RepDesignerFrm"_s};
     QTest::newRow("menu 资产构成分析表")
         << u"menu"_s << u"mnuComposition"_s << notProvided(u"资产构成分析表"_s);
-    QTest::newRow("menu 资产维修报表") << u"menu"_s << u"mnuRepairReport"_s << notProvided(u"资产维修报表"_s);
-    QTest::newRow("menu 资产变更报表") << u"menu"_s << u"mnuChangeReport"_s << notProvided(u"资产变更报表"_s);
+    QTest::newRow("menu 资产维修报表")
+        << u"menu"_s << u"mnuRepairReport"_s << QStringList{u"window RepairReportsFrm"_s};
+    QTest::newRow("menu 资产变更报表")
+        << u"menu"_s << u"mnuChangeReport"_s << QStringList{u"window ModiReportsFrm"_s};
     QTest::newRow("menu 记事本") << u"menu"_s << u"mnuNotepad"_s << notProvided(u"记事本"_s);
     QTest::newRow("menu 计算器") << u"menu"_s << u"mnuCalculator"_s << notProvided(u"计算器"_s);
     QTest::newRow("menu 配置工具") << u"menu"_s << u"mnuToolsConfig"_s << notProvided(u"配置工具"_s);
@@ -906,6 +909,10 @@ void TestMainFrm::commandPaths()
         happened << u"open "_s + (file.fileName().startsWith(u"lanshi-"_s) ? u"*."_s + file.suffix()
                                                                            : file.fileName());
     }
+    // table windows open beside the main window
+    for (const TTblFrm *window : frm.findChildren<TTblFrm *>())
+        if (window->isVisible())
+            happened << u"window "_s + window->objectName();
     if (!frm.isVisible()) {
         happened << u"window closed"_s;
     } else {
