@@ -66,12 +66,21 @@ void AppendRow(TQzClientDataSet &conditions)
     conditions.DataSet()->Post();
 }
 
+// width: characters shown in the grid (0: the type's default).
 TField *Declare(TRecordSet &set, TFieldType type, const char *name, int size, const char *label,
                 bool visible = true, int width = 0)
 {
     TField *field = set.AddField(type, QString::fromLatin1(name), size, visible, QString::fromUtf8(label));
     if (width > 0)
         field->SetDisplayWidth(width);
+    return field;
+}
+
+// Costs and values are money to the clerk: shown with two decimals, summed the same way.
+TField *DeclareAmount(TRecordSet &set, const char *name, const char *label, int width = 0)
+{
+    TField *field = Declare(set, TFieldType::Float, name, -1, label, true, width);
+    field->SetDisplayFormat(QStringLiteral(",0.00"));
     return field;
 }
 
@@ -128,11 +137,11 @@ TRepairReportSet::TRepairReportSet(QObject *parent) : TRecordSet(parent)
 {
     m_assetId = TAssetIdFld::AddTo(*this);
     m_id = Declare(*this, TFieldType::Integer, "Id", -1, "Id", false);
-    m_sendDate = Declare(*this, TFieldType::DateTime, "SendDate", -1, "送修日期", true, 70);
-    m_malfunction = Declare(*this, TFieldType::String, "Malfunction", 50, "故障描述", true, 200);
-    m_repairDate = Declare(*this, TFieldType::DateTime, "RepairDate", -1, "维修日期", true, 70);
+    m_sendDate = Declare(*this, TFieldType::DateTime, "SendDate", -1, "送修日期", true, 10);
+    m_malfunction = Declare(*this, TFieldType::String, "Malfunction", 50, "故障描述", true, 28);
+    m_repairDate = Declare(*this, TFieldType::DateTime, "RepairDate", -1, "维修日期", true, 10);
     m_repairDetails = Declare(*this, TFieldType::Memo, "RepairDetails", -1, "维修描述", false);
-    m_fund = Declare(*this, TFieldType::Float, "Fund", -1, "维修费用", true, 80);
+    m_fund = DeclareAmount(*this, "Fund", "维修费用", 12);
     m_handman = Declare(*this, TFieldType::String, "Handman", 30, "申请人");
     m_sanctionman = Declare(*this, TFieldType::String, "Sanctionman", 30, "批准人");
     m_note = Declare(*this, TFieldType::String, "Note", 150, "备注");
@@ -183,7 +192,7 @@ TModificationReportSet::TModificationReportSet(QObject *parent) : TRecordSet(par
 {
     m_id = Declare(*this, TFieldType::Integer, "Id", -1, "Id", false);
     m_assetId = TAssetIdFld::AddTo(*this);
-    m_modifyDate = Declare(*this, TFieldType::DateTime, "ModifyDate", -1, "变更日期");
+    m_modifyDate = Declare(*this, TFieldType::DateTime, "ModifyDate", -1, "变更日期", true, 10);
     m_modifyReason = Declare(*this, TFieldType::String, "ModifyReason", 50, "变更原因");
     m_useDept1 = Declare(*this, TFieldType::String, "UseDept1", 50, "原使用部门");
     m_useDept2 = Declare(*this, TFieldType::String, "UseDept2", 50, "使用部门");
@@ -193,8 +202,8 @@ TModificationReportSet::TModificationReportSet(QObject *parent) : TRecordSet(par
     m_depositary2 = Declare(*this, TFieldType::String, "Depositary2", 50, "保管人");
     m_layplace1 = Declare(*this, TFieldType::String, "Layplace1", 50, "原存放地点");
     m_layplace2 = Declare(*this, TFieldType::String, "Layplace2", 50, "存放地点");
-    m_originalValue1 = Declare(*this, TFieldType::Float, "OriginalValue1", -1, "变更前原值");
-    m_originalValue2 = Declare(*this, TFieldType::Float, "OriginalValue2", -1, "原值");
+    m_originalValue1 = DeclareAmount(*this, "OriginalValue1", "变更前原值");
+    m_originalValue2 = DeclareAmount(*this, "OriginalValue2", "原值");
     m_qty1 = Declare(*this, TFieldType::Float, "Qty1", -1, "原数量");
     m_qty2 = Declare(*this, TFieldType::Float, "Qty2", -1, "数量");
     m_description = Declare(*this, TFieldType::Memo, "Description", -1, "其他变更");

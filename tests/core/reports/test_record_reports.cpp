@@ -303,10 +303,10 @@ void TestRecordReports::rowsWithTheirAssets()
     // reduced assets keep their records in the ledger
     QCOMPARE(Column(repairs, u"AssetCode"_s), u"ZC-1,ZC-2,ZC-1"_s);
     QCOMPARE(Column(repairs, u"AssetUseDept"_s), u"财务部,人事部,财务部"_s);
-    QCOMPARE(FooterSumText(repairs.DataSet(), u"Fund"_s), u"300.5"_s);
+    QCOMPARE(FooterSumText(repairs.DataSet(), u"Fund"_s), u"300.50"_s);
     Fill(repairWhere, {{u"Malfunction"_s, u"电源"_s}});
     QCOMPARE(repairs.OpenWhere(repairWhere), 1);
-    QCOMPARE(FooterSumText(repairs.DataSet(), u"Fund"_s), u"0"_s); // a record without a cost adds nothing
+    QCOMPARE(FooterSumText(repairs.DataSet(), u"Fund"_s), u"0.00"_s); // a record without a cost adds nothing
 
     TModificationWhere modificationWhere;
     TModificationReportSet modifications;

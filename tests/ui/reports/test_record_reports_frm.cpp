@@ -105,6 +105,12 @@ void TestRecordReportsFrm::repairLedger()
     QCOMPARE(grid->LayoutId(), 9);
     QVERIFY(grid->FooterVisible());
     QCOMPARE(MenuTexts(grid->PopupMenuQz(), 3), (QStringList{u"打印..."_s, u"-"_s, u"排序"_s}));
+    auto *menuButton = Child<QAbstractButton>(frm, "MenuButton1");
+    menuButton->click();
+    QVERIFY(grid->PopupMenuQz()->isVisible());
+    // under the button (moved left only as far as the screen needs)
+    QCOMPARE(grid->PopupMenuQz()->pos().y(), menuButton->mapToGlobal(QPoint(0, menuButton->height())).y());
+    grid->PopupMenuQz()->hide();
     QVERIFY(!frm.ReportSet()->DataSet()->Active()); // nothing is read before "查找"
 
     // printing before the first "查找": the closed-data message and no chooser
@@ -120,7 +126,7 @@ void TestRecordReportsFrm::repairLedger()
     find->click();
     QCOMPARE(Listed(frm, u"Id"_s), u"1"_s);
     QCOMPARE(Listed(frm, u"AssetCode"_s), u"ZC-1"_s);
-    QCOMPARE(FooterUnder(frm, u"Fund"_s), u"100.5"_s);
+    QCOMPARE(FooterUnder(frm, u"Fund"_s), u"100.50"_s);
     QVERIFY(Child<QProgressBar>(frm, "ProgressBar1")->isHidden());
 
     // "重置" empties the boxes; the rows stay until the next "查找"
@@ -130,7 +136,7 @@ void TestRecordReportsFrm::repairLedger()
     QCOMPARE(Listed(frm, u"Id"_s), u"1"_s);
     find->click();
     QCOMPARE(Listed(frm, u"Id"_s), u"1,2,3"_s);
-    QCOMPARE(FooterUnder(frm, u"Fund"_s), u"300.5"_s);
+    QCOMPARE(FooterUnder(frm, u"Fund"_s), u"300.50"_s);
 
     // a quote in a condition finds what holds it, with no message
     fault->setText(u"O'Neil"_s);
