@@ -7,6 +7,7 @@
 #include "depreciation/depreciation_tables.h"
 #include "exchange/csv_line.h"
 #include "reports/asset_sumset.h"
+#include "reports/record_reports.h"
 #include "reports/rep.h"
 #include "reports/report_export.h"
 #include "settings/company.h"
@@ -43,6 +44,17 @@ Usage:
                                the monthly depreciation table as CSV, or with no month the
                                yearly table month by month; K is a class prefix, D part of a
                                department name; the tables are computed, so there is no --sql
+  lanshi-cli repairs [--SendDate1 D] [--SendDate2 D] [--RepairDate1 D] [--RepairDate2 D]
+                   [--Malfunction T] [--RepairDetails T] [--Fund1 N] [--Fund2 N] [--Handman T]
+                   [--Sanctionman T] [--Note T] [--sql]
+                               the repair ledger of all assets as CSV: dates (yyyy-mm-dd) and
+                               costs from/to, the fault and the repair containing T, applicant
+                               and approver equal to T, the note ending with T
+  lanshi-cli modifications [--AssetId N] [--ModifyDate1 D] [--ModifyDate2 D] [--ModifyReason T]
+                   [--Handman T] [--Sanctionman T] [--Remark T] [--sql]
+                               the modification ledger of all assets as CSV: one asset's Id,
+                               dates from/to, the reason and the remark containing T, applicant
+                               and approver equal to T; --sql prints the statement instead
   lanshi-cli check             every stored value the program cannot read, as CSV with the
                                columns 表,Id,字段,值,说明 (table, the row's Id or key, column,
                                the value as stored, why it cannot be read), then what SQLite's
@@ -76,8 +88,9 @@ Options for commands that open a database:
   --user ID                    the operator a command that changes data works as; the password
                                is read from the environment variable LANSHI_PASSWORD (empty when
                                it is unset), and the operator needs the same right as the window
-                               that does the job. assets, depreciation, composition and check
-                               only read and need no login; init-db makes a new file and needs none either.
+                               that does the job. assets, depreciation, repairs, modifications,
+                               composition and check only read and need no login; init-db
+                               makes a new file and needs none either.
                                report logs in only when --user is given, with the print right.
 )";
 
@@ -412,6 +425,77 @@ int Depreciation(const QStringList &arguments, const QString &dbFile)
     return 0;
 }
 
+// Takes the ledger conditions of the command line into the condition row; 0 when every value converts,
+// otherwise the exit code after the message.
+int ReadLedgerConditions(const QList<QPair<QString, QString>> &options, TQzClientDataSet &conditions)
+{
+    conditions.DataSet()->Edit();
+    for (const auto &[name, value] : options) {
+        try {
+            conditions.DataSet()->FieldByName(name)->SetValue(value);
+        } catch (const EConvertError &error) {
+            PrintError(QStringLiteral("--%1 %2: %3").arg(name, value, error.Message()));
+            return 2;
+        }
+    }
+    conditions.DataSet()->Post();
+    return 0;
+}
+
+// A ledger's rows as CSV, or with --sql its statement. The condition row needs the session (its asset
+// lookups), so the database opens first.
+template <class TWhere, class TReport>
+int Ledger(const QStringList &arguments, const QString &dbFile, const QStringList &known)
+{
+    QList<QPair<QString, QString>> options;
+    QStringList flags;
+    if (!ParseOptions(arguments, options, flags))
+        return 2;
+    for (const auto &[name, value] : std::as_const(options)) {
+        if (!known.contains(name)) {
+            PrintError(QStringLiteral("未知的条件: --%1").arg(name));
+            return 2;
+        }
+    }
+    if (!ConnectDatabase(dbFile))
+        return 1;
+    try {
+        TWhere where;
+        if (const int code = ReadLedgerConditions(options, where))
+            return code;
+        if (flags.contains(QStringLiteral("sql"))) {
+            Write(where.SqlText(GlobalDatabase()) + QLatin1Char('\n'));
+            return 0;
+        }
+        TReport report;
+        report.OpenWhere(where);
+        WriteCsv(*report.DataSet());
+    } catch (const Exception &error) {
+        PrintError(error.Message());
+        return 1;
+    }
+    return 0;
+}
+
+int Repairs(const QStringList &arguments, const QString &dbFile)
+{
+    static const QStringList known{
+        QStringLiteral("SendDate1"),   QStringLiteral("SendDate2"),   QStringLiteral("RepairDate1"),
+        QStringLiteral("RepairDate2"), QStringLiteral("Malfunction"), QStringLiteral("RepairDetails"),
+        QStringLiteral("Fund1"),       QStringLiteral("Fund2"),       QStringLiteral("Handman"),
+        QStringLiteral("Sanctionman"), QStringLiteral("Note")};
+    return Ledger<TRepairWhere, TRepairReportSet>(arguments, dbFile, known);
+}
+
+int Modifications(const QStringList &arguments, const QString &dbFile)
+{
+    static const QStringList known{QStringLiteral("AssetId"),     QStringLiteral("ModifyDate1"),
+                                   QStringLiteral("ModifyDate2"), QStringLiteral("ModifyReason"),
+                                   QStringLiteral("Handman"),     QStringLiteral("Sanctionman"),
+                                   QStringLiteral("Remark")};
+    return Ledger<TModificationWhere, TModificationReportSet>(arguments, dbFile, known);
+}
+
 int Composition(const QStringList &arguments, const QString &dbFile)
 {
     QList<QPair<QString, QString>> options;
@@ -577,6 +661,10 @@ int RunCommand(const QStringList &arguments)
         return Assets(rest, dbFile);
     if (command == QLatin1String("depreciation"))
         return Depreciation(rest, dbFile);
+    if (command == QLatin1String("repairs"))
+        return Repairs(rest, dbFile);
+    if (command == QLatin1String("modifications"))
+        return Modifications(rest, dbFile);
     if (command == QLatin1String("check"))
         return Check(rest, dbFile);
     if (command == QLatin1String("report"))

@@ -1,6 +1,7 @@
 #include "asset_id_field.h"
 
 #include "asset_set.h"
+#include "data/client_dataset.h"
 
 namespace {
 
@@ -43,11 +44,21 @@ TAssetIdFld::~TAssetIdFld() = default;
 
 TAssetIdFld *TAssetIdFld::AddTo(TRecordSet &owner)
 {
+    return AddTo([&owner](std::unique_ptr<TField> field) { return owner.AddField(std::move(field)); });
+}
+
+TAssetIdFld *TAssetIdFld::AddTo(TQzClientDataSet &owner)
+{
+    return AddTo([&owner](std::unique_ptr<TField> field) { return owner.AddField(std::move(field)); });
+}
+
+TAssetIdFld *TAssetIdFld::AddTo(const std::function<TField *(std::unique_ptr<TField>)> &addField)
+{
     std::unique_ptr<TAssetIdFld> created(new TAssetIdFld());
     created->SetVisible(false);
     created->m_assets = std::make_unique<TAssetsSet>();
     created->m_assets->OpenList(-1);
-    auto *field = static_cast<TAssetIdFld *>(owner.AddField(std::move(created)));
+    auto *field = static_cast<TAssetIdFld *>(addField(std::move(created)));
     for (int i = 0; i < 19; ++i) {
         const TLookupDef &def = Lookups[i];
         auto lookup =
@@ -58,7 +69,7 @@ TAssetIdFld *TAssetIdFld::AddTo(TRecordSet &owner)
         lookup->SetVisible(def.Visible);
         lookup->SetLookup(field->m_assets->DataSet(), QStringLiteral("AssetId"), QStringLiteral("Id"),
                           QString::fromLatin1(def.AssetColumn));
-        field->m_lookups[i] = owner.AddField(std::move(lookup));
+        field->m_lookups[i] = addField(std::move(lookup));
     }
     return field;
 }

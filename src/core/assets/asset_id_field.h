@@ -5,7 +5,10 @@
 
 #include <memory>
 
+#include <functional>
+
 class TAssetsSet;
+class TQzClientDataSet;
 class TRecordSet;
 
 class TAssetIdFld : public TField
@@ -14,6 +17,8 @@ public:
     // Declares AssetId (hidden) and its lookup fields on owner, in order; returns the AssetId field, which
     // the record set owns. The field keeps its own asset set opened with every asset.
     static TAssetIdFld *AddTo(TRecordSet &owner);
+    // The same on an in-memory table (a condition row that names an asset).
+    static TAssetIdFld *AddTo(TQzClientDataSet &owner);
     ~TAssetIdFld() override;
 
     TAssetsSet *AssetsSet() const { return m_assets.get(); }
@@ -39,6 +44,7 @@ public:
 
 private:
     TAssetIdFld();
+    static TAssetIdFld *AddTo(const std::function<TField *(std::unique_ptr<TField>)> &addField);
     std::unique_ptr<TAssetsSet> m_assets;
     TField *m_lookups[19] = {};
 };

@@ -12,9 +12,11 @@
 #include "finder_frm.h"
 #include "forms/popup_menu.h"
 #include "reports/assets_sum_frm.h"
+#include "reports/modi_reports_frm.h"
 #include "reports/rep.h"
 #include "reports/rep_designer_frm.h"
 #include "reports/rep_set.h"
+#include "reports/repair_reports_frm.h"
 #include "settings/company.h"
 #include "settings/company_info_frm.h"
 #include "settings/option_editor_frm.h"
@@ -290,8 +292,11 @@ void TmainFrm::BuildMenus()
     AddCommand(reportMenu, "mnuComposition", QStringLiteral("资产构成分析表"), Right::Composition,
                [this] { (new TAssetsSumFrm(this))->show(); });
     reportMenu->addSeparator();
-    AddPlaceholder(reportMenu, "mnuRepairReport", QStringLiteral("资产维修报表"), Right::RepairReport);
-    AddPlaceholder(reportMenu, "mnuChangeReport", QStringLiteral("资产变更报表"), Right::ModificationReport);
+    // the ledgers are table windows of their own, a new one per command, freed when closed
+    AddCommand(reportMenu, "mnuRepairReport", QStringLiteral("资产维修报表"), Right::RepairReport,
+               [this] { (new TRepairReportsFrm(this))->show(); });
+    AddCommand(reportMenu, "mnuChangeReport", QStringLiteral("资产变更报表"), Right::ModificationReport,
+               [this] { (new TModiReportsFrm(this))->show(); });
 
     m_toolsMenu = addMenu("mnuTools", QStringLiteral("工具(&T)"));
     AddPlaceholder(m_toolsMenu, "mnuNotepad", QStringLiteral("记事本"));

@@ -28,6 +28,8 @@ private Q_SLOTS:
     void initDb();
     void listsAndTables_data();
     void listsAndTables();
+    void ledgers_data();
+    void ledgers();
     void badCommandLines_data();
     void badCommandLines();
     void newProfileUsesBuiltInDatabase();
@@ -202,6 +204,88 @@ void TestCli::listsAndTables()
              expected);
 }
 
+namespace {
+
+// The shown asset columns that lead each ledger row: code, name and department filled in.
+QString LedgerAssetCells(const QString &code, const QString &name, const QString &dept)
+{
+    QStringList cells(18);
+    cells[0] = code;
+    cells[1] = name;
+    cells[9] = dept;
+    return cells.join(u',');
+}
+
+const QString LedgerAssetHeader =
+    u"资产编码,资产名称,资产类别,型号规格,国标编码,详细配置,生产厂家,出厂日期,增加方式,"
+    "使用部门,使用情况,存放地点,保管人,启用日期,原值,残值,折旧年限,折旧方法"_s;
+
+} // namespace
+
+void TestCli::ledgers_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected"); // the output, lines joined by "|"
+    const QString repairHeader =
+        LedgerAssetHeader + u",送修日期,故障描述,维修日期,维修费用,申请人,批准人,备注"_s;
+    const QString repair1 = LedgerAssetCells(u"A-1"_s, u"电脑"_s, u"财务部"_s) +
+                            u",2008-03-01,屏幕坏,2008-03-05,100.5,张三,李四,已修好"_s;
+    const QString repair2 = LedgerAssetCells(u"A-1"_s, u"电脑"_s, u"财务部"_s) +
+                            u",2008-04-10,O'Neil的键盘,,200,O'Neil,,屏幕坏"_s;
+    QTest::newRow("repairs, all") << QStringList{u"repairs"_s}
+                                  << repairHeader + u"|"_s + repair1 + u"|"_s + repair2 + u"|"_s;
+    QTest::newRow("repairs whose note ends with")
+        << QStringList{u"repairs"_s, u"--Note"_s, u"坏"_s} << repairHeader + u"|"_s + repair2 + u"|"_s;
+    QTest::newRow("repairs sent in March, costs from 100")
+        << QStringList{u"repairs"_s,   u"--SendDate1"_s, u"2008-03-01"_s, u"--SendDate2"_s,
+                       u"2008-3-31"_s, u"--Fund1"_s,     u"100"_s}
+        << repairHeader + u"|"_s + repair1 + u"|"_s;
+    QTest::newRow("repairs by an applicant with a quote")
+        << QStringList{u"repairs"_s, u"--Handman"_s, u"O'Neil"_s} << repairHeader + u"|"_s + repair2 + u"|"_s;
+    QTest::newRow("repair statement")
+        << QStringList{u"repairs"_s, u"--Fund1"_s, u"100"_s, u"--Malfunction"_s, u"O'Neil"_s, u"--sql"_s}
+        << u"select * from repair  where Malfunction like '%O''Neil%' and Fund>=100 |"_s;
+    QTest::newRow("repair statement without conditions")
+        << QStringList{u"repairs"_s, u"--sql"_s} << u"select * from repair |"_s;
+    const QString modificationHeader =
+        LedgerAssetHeader + u",变更日期,变更原因,原使用部门,使用部门,原使用情况,使用情况,原保管人,保管人,"
+                            "原存放地点,存放地点,变更前原值,原值,原数量,数量,其他变更,申请人,批准人,备注"_s;
+    QTest::newRow("modifications of one asset")
+        << QStringList{u"modifications"_s, u"--AssetId"_s, u"1"_s}
+        << modificationHeader + u"|"_s + LedgerAssetCells(u"A-1"_s, u"电脑"_s, u"财务部"_s) +
+               u",2008-03-01,调拨,财务部,人事部,,,,,,,,,1,2,,张三,,外借|"_s;
+    QTest::newRow("modifications of another asset")
+        << QStringList{u"modifications"_s, u"--AssetId"_s, u"2"_s} << modificationHeader + u"|"_s;
+    QTest::newRow("modification statement")
+        << QStringList{u"modifications"_s, u"--Remark"_s,      u"借"_s,         u"--ModifyDate2"_s,
+                       u"2008-03-31"_s,    u"--ModifyDate1"_s, u"2008-03-01"_s, u"--sql"_s}
+        << u"select * from modification  where ModifyDate>=#2008-03-01# and ModifyDate<=#2008-03-31# and "
+           "Remark like '%借%' |"_s;
+}
+
+// The ledgers through the same condition sets and statements as their windows.
+void TestCli::ledgers()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"register.mdb"_s);
+    QVERIFY(MakeDatabase(
+        path,
+        {u"insert into assets(Id, Code, Name, UseDept, Reduced) values (1, 'A-1', '电脑', '财务部', 0)"_s,
+         u"insert into repair(Id, AssetId, SendDate, Malfunction, RepairDate, Fund, Handman, Sanctionman, "
+         "[Note]) values (1, 1, '2008-03-01 00:00:00', '屏幕坏', '2008-03-05 00:00:00', 100.5, '张三', "
+         "'李四', '已修好'), (2, 1, '2008-04-10 00:00:00', 'O''Neil的键盘', null, 200, 'O''Neil', null, "
+         "'屏幕坏')"_s,
+         u"insert into modification(Id, AssetId, ModifyDate, ModifyReason, UseDept1, UseDept2, Qty1, Qty2, "
+         "Handman, Remark) values (1, 1, '2008-03-01 00:00:00', '调拨', '财务部', '人事部', 1, 2, '张三', "
+         "'外借')"_s}));
+    const TRun run = RunFull(QStringList{u"--db"_s, path} + arguments);
+    QCOMPARE(run.Errors, QString());
+    QCOMPARE(run.Code, 0);
+    QCOMPARE(QString(run.Output).replace(u"\r\n"_s, u"|"_s).replace(u'\n', u'|'), expected);
+}
+
 void TestCli::badCommandLines_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -251,6 +335,17 @@ void TestCli::badCommandLines_data()
         << QStringList{u"composition"_s, u"--by"_s, u"0"_s, u"--as-of"_s, u"2008-13"_s} << 2;
     QTest::newRow("composition as of a day")
         << QStringList{u"composition"_s, u"--by"_s, u"0"_s, u"--as-of"_s, u"2008-03-01"_s} << 2;
+    QTest::newRow("repairs with an unknown condition")
+        << QStringList{u"repairs"_s, u"--AssetCode"_s, u"A-1"_s} << 2;
+    QTest::newRow("repairs sent on a day that does not exist")
+        << QStringList{u"repairs"_s, u"--SendDate1"_s, u"2008-02-30"_s} << 2;
+    QTest::newRow("repair cost that is not a number")
+        << QStringList{u"repairs"_s, u"--Fund2"_s, u"多"_s} << 2;
+    QTest::newRow("repair cost that is infinite") << QStringList{u"repairs"_s, u"--Fund1"_s, u"inf"_s} << 2;
+    QTest::newRow("modifications of an asset that is not a number")
+        << QStringList{u"modifications"_s, u"--AssetId"_s, u"A-1"_s} << 2;
+    QTest::newRow("modifications with a repair condition")
+        << QStringList{u"modifications"_s, u"--Note"_s, u"x"_s} << 2;
 }
 
 void TestCli::badCommandLines()
@@ -405,6 +500,9 @@ void TestCli::messages_data()
     QTest::newRow("reading needs no login")
         << QStringList{u"--user"_s, u"nobody"_s, u"depreciation"_s, u"--year"_s, u"2008"_s} << 0 << QString();
     QTest::newRow("a clean database checks clean") << QStringList{u"check"_s} << 0 << QString();
+    QTest::newRow("a ledger date that does not exist")
+        << QStringList{u"modifications"_s, u"--ModifyDate2"_s, u"2008-13-01"_s} << 2
+        << u"lanshi-cli: --ModifyDate2 2008-13-01: \"2008-13-01\" 不是有效的日期.\n"_s;
     QTest::newRow("report without a template")
         << QStringList{u"report"_s, u"--out"_s, u"r.pdf"_s} << 2
         << u"lanshi-cli: report 需要 --template 模板Id 和 --out 文件名 (或 --list)\n"_s;

@@ -759,8 +759,10 @@ void TestMainFrm::commandPaths_data()
                                    << QStringList{u"dialog RepDesignerFrm"_s};
     QTest::newRow("menu 资产构成分析表")
         << u"menu"_s << u"mnuComposition"_s << QStringList{u"window AssetsSumFrm"_s};
-    QTest::newRow("menu 资产维修报表") << u"menu"_s << u"mnuRepairReport"_s << notProvided(u"资产维修报表"_s);
-    QTest::newRow("menu 资产变更报表") << u"menu"_s << u"mnuChangeReport"_s << notProvided(u"资产变更报表"_s);
+    QTest::newRow("menu 资产维修报表")
+        << u"menu"_s << u"mnuRepairReport"_s << QStringList{u"window RepairReportsFrm"_s};
+    QTest::newRow("menu 资产变更报表")
+        << u"menu"_s << u"mnuChangeReport"_s << QStringList{u"window ModiReportsFrm"_s};
     QTest::newRow("menu 记事本") << u"menu"_s << u"mnuNotepad"_s << notProvided(u"记事本"_s);
     QTest::newRow("menu 计算器") << u"menu"_s << u"mnuCalculator"_s << notProvided(u"计算器"_s);
     QTest::newRow("menu 配置工具") << u"menu"_s << u"mnuToolsConfig"_s << notProvided(u"配置工具"_s);
