@@ -38,7 +38,7 @@ void TTblFrm::AddBesideGrid(QWidget *panel)
     splitter->setObjectName(QStringLiteral("GridSplitter"));
     splitter->setChildrenCollapsible(false);
     splitter->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    ui->verticalLayout->replaceWidget(DBGrid1, splitter);
+    delete ui->verticalLayout->replaceWidget(DBGrid1, splitter); // the grid's old place in the layout
     ui->verticalLayout->setStretchFactor(splitter, 1);
     splitter->addWidget(DBGrid1);
     splitter->addWidget(panel);

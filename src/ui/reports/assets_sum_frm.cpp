@@ -6,13 +6,17 @@
 #include "forms/popup_menu.h"
 #include "grid/rovo_db_grid.h"
 #include "reports/asset_sumset.h"
+#include "reports/rep.h"
+#include "reports/report_data.h"
 #include "reports/report_dialogs.h"
 #include "support/action.h"
 
+#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsScene>
 #include <QListWidget>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -110,7 +114,18 @@ void TAssetsSumFrm::cmbSumKind1Change()
 
 void TAssetsSumFrm::FillChart()
 {
-    m_series->clear();
+    m_legend->clear();
+    for (const TSlice &slice : FillPie(*m_series)) {
+        QPixmap swatch(12, 12);
+        swatch.fill(slice.Colour);
+        m_legend->addItem(new QListWidgetItem(QIcon(swatch), slice.Text));
+    }
+    m_chart->setTitle(m_sumKind->currentText());
+}
+
+QList<TAssetsSumFrm::TSlice> TAssetsSumFrm::FillPie(QPieSeries &series) const
+{
+    series.clear();
     TDataSet *rows = m_sumSet->DataSet();
     QList<double> values;
     QStringList names;
@@ -119,20 +134,52 @@ void TAssetsSumFrm::FillChart()
         values.append(rows->RowValue(row, m_sumSet->NetValueFld()->Index()).toDouble());
     }
     const QList<bool> labelled = LabelledSlices(values);
-    m_legend->clear();
+    QList<TSlice> slices;
     for (qsizetype i = 0; i < values.size(); ++i) {
-        const QString text = QStringLiteral("%1 %2").arg(names.at(i), FormatMoney(values.at(i)));
+        const TSlice shown{QStringLiteral("%1 %2").arg(names.at(i), FormatMoney(values.at(i))), SliceColour(i)};
         // a slice cannot be less than nothing: a net value below 0 is named in the legend and draws nothing
-        QPieSlice *slice = m_series->append(text, std::max(values.at(i), 0.0));
+        QPieSlice *slice = series.append(shown.Text, std::max(values.at(i), 0.0));
         slice->setLabelPosition(QPieSlice::LabelOutside);
         slice->setLabelVisible(labelled.at(i));
-        slice->setBrush(SliceColour(i));
+        slice->setBrush(shown.Colour);
         slice->setBorderColor(Qt::white);
-        QPixmap swatch(12, 12);
-        swatch.fill(SliceColour(i));
-        m_legend->addItem(new QListWidgetItem(QIcon(swatch), text));
+        slices.append(shown);
     }
-    m_chart->setTitle(m_sumKind->currentText());
+    return slices;
+}
+
+QByteArray TAssetsSumFrm::ChartPicture() const
+{
+    // A chart of its own at a printable size: the one on screen keeps the size of its panel, or none while
+    // it is hidden. The larger slices carry their labels; the table above it names every group.
+    QGraphicsScene scene;
+    auto *chart = new QChart();
+    auto *series = new QPieSeries();
+    series->setPieSize(0.6);
+    chart->addSeries(series);
+    chart->legend()->hide();
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setBackgroundRoundness(0);
+    QFont titleFont = chart->titleFont();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
+    chart->setTitleFont(titleFont);
+    chart->setTitle(m_sumKind->currentText());
+    FillPie(*series);
+    scene.addItem(chart); // the scene owns the chart
+    chart->setGeometry(QRectF(0, 0, 560, 350)); // drawn at nearly three times this: text a clerk can read
+
+    QImage image(QSize(1600, 1000), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    scene.render(&painter, QRectF(image.rect()), chart->geometry());
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
 }
 
 void TAssetsSumFrm::CheckBox1Click()
@@ -142,5 +189,10 @@ void TAssetsSumFrm::CheckBox1Click()
 
 void TAssetsSumFrm::PrintClick()
 {
-    ShowReportDialogFor({m_sumSet->DataSet()}, 7);
+    TProjRep rep;
+    rep.AddDataSets({m_sumSet->DataSet()});
+    rep.AddDataSource(QStringLiteral("chart"), std::make_unique<TListDataSource>(
+                                                   QStringList{QStringLiteral("Picture")},
+                                                   std::vector<QVariantList>{{ChartPicture()}}));
+    ShowReportDialog(&rep, 7);
 }

@@ -4,6 +4,8 @@
 
 #include "forms/tbl_frm.h"
 
+#include <QColor>
+
 #include <memory>
 
 namespace Ui {
@@ -36,11 +38,21 @@ public:
     void cmbSumKind1Change();
     // "图表式": the chart shown or hidden.
     void CheckBox1Click();
-    // "打印...": the templates of the composition over the table as "d0".
+    // "打印...": the templates of the composition over the table as "d0" and a picture of the pie as the
+    // field Picture of "chart".
     void PrintClick();
+    // The pie of the current rows as PNG bytes, at a size for printing.
+    QByteArray ChartPicture() const;
 
 private:
+    struct TSlice
+    {
+        QString Text;
+        QColor Colour;
+    };
     void FillChart();
+    // The slices of the current rows, in row order; what each is called and its colour.
+    QList<TSlice> FillPie(QPieSeries &series) const;
 
     std::unique_ptr<Ui::AssetsSumPanel> panel;
     std::unique_ptr<TCustomAssetSumset> m_sumSet;

@@ -7,8 +7,10 @@
 #include "data/money.h"
 #include "data/record_set.h"
 #include "depreciation/depreciation_tables.h"
+#include "reports/asset_sumset.h"
 #include "reports/rep.h"
 #include "reports/rep_set.h"
+#include "reports/report_data.h"
 #include "scripted_interaction.h"
 #include "settings/company.h"
 #include "test_database.h"
@@ -264,19 +266,18 @@ void BindLikeItsWindow(int id, int group, TRep &rep, TBoundData &data)
         break;
     }
     case ReportGroup::Composition: {
-        auto *rows = data.Own(OpenDeclared(
-            u"select UseDept as ItemName, count(*) as Amount, sum(OriginValue) as OriginValue, "
-            "sum(EndValue) as EndValue, sum(OriginValue) - sum(EndValue) as NetValue, "
-            "round(100.0 * sum(OriginValue) / (select sum(OriginValue) from assets where Reduced=0), 2) "
-            "as OriginValuePercent, 0.0 as NetValuePercent from assets where Reduced=0 group by UseDept"_s,
-            {{TFieldType::String, "ItemName", "项目"},
-             {TFieldType::Integer, "Amount", "数量"},
-             {TFieldType::Float, "OriginValue", "原值"},
-             {TFieldType::Float, "EndValue", "残值"},
-             {TFieldType::Float, "NetValue", "净值"},
-             {TFieldType::Float, "OriginValuePercent", "原值占有率(%)"},
-             {TFieldType::Float, "NetValuePercent", "净值占有率(%)"}}));
-        rep.AddDataSets({rows->DataSet()});
+        // the window's table by department, and a picture of its pie
+        TCustomAssetSumset *table = data.Own(std::make_unique<TCustomAssetSumset>());
+        table->Calculate(3, 2024, 6);
+        rep.AddDataSets({table->DataSet()});
+        QImage pie(160, 98, QImage::Format_RGB32);
+        pie.fill(Qt::darkCyan);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        pie.save(&buffer, "PNG");
+        rep.AddDataSource(u"chart"_s, std::make_unique<TListDataSource>(QStringList{u"Picture"_s},
+                                                                       std::vector<QVariantList>{{png}}));
         break;
     }
     case ReportGroup::RepairReport: {

@@ -11,9 +11,7 @@
 #include "grid/qz_db_grid.h"
 #include "reports/rep.h"
 #include "reports/reporter_frm.h"
-#include "scripted_interaction.h"
-#include "test_database.h"
-#include "users/operator.h"
+#include "window_session.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -50,18 +48,6 @@ QString FooterText(TqzDBGrid *grid, const QString &field)
     return grid->Footer()->Text(grid->DataSource()->ColumnOf(field));
 }
 
-struct TSession
-{
-    TTestDatabase db;
-    TScriptedScope scripted;
-    TSession()
-    {
-        scripted->FixedNow = QDateTime(QDate(2008, 3, 7), QTime(9, 30));
-        CurrentOperator().Clear();
-        CurrentOperator().LoadOperator(u"sa"_s);
-    }
-};
-
 } // namespace
 
 class TestDepreciationFrm : public QObject
@@ -80,7 +66,7 @@ private Q_SLOTS:
 
 void TestDepreciationFrm::opensOnTheCurrentMonth()
 {
-    TSession session;
+    TWindowSession session;
     TDepreciationFrm frm;
     QCOMPARE(frm.windowTitle(), QString());
     QCOMPARE(Child<QLabel>(frm, "LblTitle1")->text(), u"固定资产折旧表"_s);
@@ -118,7 +104,7 @@ void TestDepreciationFrm::opensOnTheCurrentMonth()
 
 void TestDepreciationFrm::openFillsTheTable()
 {
-    TSession session;
+    TWindowSession session;
     InsertAssets(session.db);
     TDepreciationFrm frm;
     TDepreMonthFra *month = frm.MonthFrame();
@@ -164,7 +150,7 @@ void TestDepreciationFrm::numberThatIsNoneKeepsTheTable()
     QFETCH(QString, box);
     QFETCH(QString, text);
     QFETCH(QString, message);
-    TSession session;
+    TWindowSession session;
     InsertAssets(session.db);
     TDepreciationFrm frm;
     TDepreMonthFra *month = frm.MonthFrame();
@@ -195,7 +181,7 @@ void TestDepreciationFrm::farYearsGiveATable()
     QFETCH(QString, year);
     QFETCH(QString, month);
     QFETCH(QString, netTotal);
-    TSession session;
+    TWindowSession session;
     InsertAssets(session.db);
     TDepreciationFrm frm;
     TDepreMonthFra *frame = frm.MonthFrame();
@@ -221,7 +207,7 @@ void TestDepreciationFrm::printOffersTheFramesGroup()
     QFETCH(bool, yearly);
     QFETCH(int, group);
     QFETCH(QStringList, variables);
-    TSession session;
+    TWindowSession session;
     TDepreciationFrm frm;
     TDepreFra *frame = yearly ? static_cast<TDepreFra *>(frm.YearFrame()) : frm.MonthFrame();
     Child<QComboBox>(frame, "cmbAssetKind1")->setEditText(u"0301"_s);

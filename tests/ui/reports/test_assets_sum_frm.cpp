@@ -1,20 +1,20 @@
 // The composition window: the table and the pie follow the chosen grouping, "图表式" shows and hides the
 // pie, many groups leave labels only on the larger slices, and "打印..." offers the composition templates.
 #include "form_driving.h"
-#include "grid/grid_footer_bar.h"
 #include "forms/popup_menu.h"
+#include "grid/grid_footer_bar.h"
 #include "grid/rovo_db_grid.h"
 #include "reports/asset_sumset.h"
 #include "reports/assets_sum_frm.h"
 #include "reports/rep.h"
+#include "reports/report_data.h"
 #include "reports/reporter_frm.h"
-#include "scripted_interaction.h"
-#include "test_database.h"
-#include "users/operator.h"
+#include "window_session.h"
 
 #include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -25,18 +25,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct TSession
-{
-    TTestDatabase db;
-    TScriptedScope scripted;
-    TSession()
-    {
-        scripted->FixedNow = QDateTime(QDate(2008, 3, 7), QTime(9, 30));
-        CurrentOperator().Clear();
-        CurrentOperator().LoadOperator(u"sa"_s);
-    }
-};
 
 QStringList SliceLabels(const TAssetsSumFrm &frm)
 {
@@ -60,7 +48,7 @@ private Q_SLOTS:
 
 void TestAssetsSumFrm::tableAndPieFollowTheGrouping()
 {
-    TSession session;
+    TWindowSession session;
     QVERIFY(session.db.Exec(
         u"insert into assets(Id, Code, Kind, Name, UseDept, OriginValue, EndValue, MethodId, Reduced) values "
         u"(1, 'A', '0301电脑', '电脑', '财务部', 6000, 300, 0, 0), "
@@ -101,7 +89,7 @@ void TestAssetsSumFrm::tableAndPieFollowTheGrouping()
 
 void TestAssetsSumFrm::manyGroupsLabelTheLargerSlices()
 {
-    TSession session;
+    TWindowSession session;
     QStringList rows;
     for (int i = 1; i <= 40; ++i)
         rows.append(u"(%1, 'A%1', '部门%2', %3, 0, 0)"_s.arg(i).arg(i, 2, 10, QLatin1Char('0')).arg(1000 * (41 - i)));
@@ -125,7 +113,7 @@ void TestAssetsSumFrm::manyGroupsLabelTheLargerSlices()
 
 void TestAssetsSumFrm::chartShowsAndHides()
 {
-    TSession session;
+    TWindowSession session;
     TAssetsSumFrm frm;
     frm.show();
     auto *panel = Child<QWidget>(frm, "ChartPanel1");
@@ -141,10 +129,13 @@ void TestAssetsSumFrm::chartShowsAndHides()
 
 void TestAssetsSumFrm::printOffersTheCompositionTemplates()
 {
-    TSession session;
-    TAssetsSumFrm frm;
+    TWindowSession session;
+    QVERIFY(session.db.Exec(u"insert into assets(Id, Code, Name, OriginValue, MethodId, Reduced) values "
+                            u"(1, 'A', '电脑', 6000, 0, 0), (2, 'B', '打印机', 2000, 0, 0)"_s));
+    TAssetsSumFrm frm; // the chart panel never shown: the printed pie has a size of its own
     int group = 0;
     QStringList names;
+    QImage pie;
     session.scripted->DialogScripts.enqueue([&](QWidget *dialog) {
         auto *reporter = qobject_cast<TReporterFrm *>(dialog);
         if (!reporter)
@@ -152,11 +143,16 @@ void TestAssetsSumFrm::printOffersTheCompositionTemplates()
         group = reporter->GroupId();
         for (const auto &source : reporter->Reper()->DataSources())
             names.append(source.first);
+        if (const TReportDataSource *chart = reporter->Reper()->DataSource(u"chart"_s))
+            pie = QImage::fromData(chart->Value(0, chart->FieldIndex(u"Picture"_s)).toByteArray());
         return 0;
     });
     Child<TRovoDBGrid>(frm, "DBGrid1")->PopupMenuQz()->actions().at(0)->trigger();
     QCOMPARE(group, 7);
-    QCOMPARE(names, QStringList{u"d0"_s});
+    QCOMPARE(names, (QStringList{u"d0"_s, u"chart"_s}));
+    QCOMPARE(pie.size(), QSize(1600, 1000));
+    // the pie is drawn, not a blank picture: below its centre lies the larger slice
+    QVERIFY(pie.pixelColor(800, 700) != QColor(Qt::white));
 }
 
 QTEST_MAIN(TestAssetsSumFrm)

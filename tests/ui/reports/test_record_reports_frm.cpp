@@ -8,9 +8,8 @@
 #include "reports/modi_reports_frm.h"
 #include "reports/record_reports.h"
 #include "reports/repair_reports_frm.h"
-#include "scripted_interaction.h"
-#include "test_database.h"
 #include "users/operator.h"
+#include "window_session.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -24,11 +23,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Two assets, three repairs, one modification, two staff in the pick list; sa logged in.
-struct TSession
+struct TSession : TWindowSession
 {
-    TTestDatabase db;
-    TScriptedScope scripted;
-
     TSession()
     {
         db.Exec(u"insert into assets(Id, Code, Name, Reduced) values (1, 'ZC-1', '电脑', 0), "
@@ -40,10 +36,9 @@ struct TSession
         db.Exec(u"insert into modification(Id, AssetId, ModifyDate, ModifyReason, Remark) values "
                 "(1, 2, '2008-03-01 00:00:00', '调拨', '外借')"_s);
         db.Exec(u"update options set List='张三' || char(13, 10) || '李四' where [Key]=6"_s);
-        CurrentOperator().Clear();
+        CurrentOperator().Clear(); // the operator's lists were read before the pick list changed
         CurrentOperator().LoadOperator(u"sa"_s);
     }
-    ~TSession() { CurrentOperator().Clear(); }
 };
 
 QStringList MenuTexts(const QMenu *menu, int count)
