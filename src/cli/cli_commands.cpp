@@ -22,8 +22,8 @@
 #include <cstdio>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QGuiApplication>
+#include <QRegularExpression>
 
 namespace {
 
@@ -512,7 +512,8 @@ int Composition(const QStringList &arguments, const QString &dbFile)
         } else if (name == QLatin1String("as-of")) {
             static const QRegularExpression month(QStringLiteral("^(\\d{4})-(\\d{1,2})$"));
             const QRegularExpressionMatch match = month.match(value);
-            asOf = match.hasMatch() ? QDate(match.captured(1).toInt(), match.captured(2).toInt(), 1) : QDate();
+            asOf =
+                match.hasMatch() ? QDate(match.captured(1).toInt(), match.captured(2).toInt(), 1) : QDate();
             ok = asOf.isValid() && asOf.year() >= 1;
         } else {
             ok = false;

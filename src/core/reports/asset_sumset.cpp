@@ -144,7 +144,8 @@ void TCustomAssetSumset::Calculate(int sumKind, int year, int month)
             table->LoadedColumn(2).SetFloat(row, Amount(group.OriginValue));
             table->LoadedColumn(3).SetFloat(row, Amount(group.EndValue));
             table->LoadedColumn(4).SetFloat(row, Amount(group.NetValue));
-            table->LoadedColumn(5).SetFloat(row, SharePercent(Amount(group.OriginValue), Amount(originTotal)));
+            table->LoadedColumn(5).SetFloat(row,
+                                            SharePercent(Amount(group.OriginValue), Amount(originTotal)));
             table->LoadedColumn(6).SetFloat(row, SharePercent(Amount(group.NetValue), Amount(netTotal)));
         }
         table->EndLoad();

@@ -50,7 +50,8 @@ TDepreFra::TDepreFra(std::unique_ptr<TQzClientDataSet> table, int layoutId, cons
     for (const QString &field : sumFields)
         grid->SetSumFooter(field);
     AddMenuItem(grid->PopupMenuQz(), QStringLiteral("-"), true);
-    AddMenuItem(grid->PopupMenuQz(), QStringLiteral("打印"), true, [this](const QVariant &) { PrintClick(); });
+    AddMenuItem(grid->PopupMenuQz(), QStringLiteral("打印"), true,
+                [this](const QVariant &) { PrintClick(); });
 
     m_status = new QLabel(ui->StatusBar1);
     m_status->setObjectName(QStringLiteral("StatusText1"));
@@ -87,8 +88,8 @@ void TDepreFra::PrintClick()
 
 TDepreMonthFra::TDepreMonthFra(QWidget *parent)
     : TDepreFra(std::make_unique<TDepreciation>(), 11,
-                {QStringLiteral("Additional"), QStringLiteral("Depreciated"), QStringLiteral("TotalDepreciation"),
-                 QStringLiteral("NetValue")},
+                {QStringLiteral("Additional"), QStringLiteral("Depreciated"),
+                 QStringLiteral("TotalDepreciation"), QStringLiteral("NetValue")},
                 parent),
       m_depreciation(static_cast<TDepreciation *>(Table()))
 {

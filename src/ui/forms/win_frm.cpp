@@ -28,7 +28,8 @@ void TWinFrm::StyleTitleBand(QLabel *band, QLabel *title)
     band->setStyleSheet(QStringLiteral("#%1 { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
                                        "stop:0 #2f5f98, stop:1 #9fbfe0); }")
                             .arg(band->objectName()));
-    title->setStyleSheet(QStringLiteral("#%1 { color: white; background: transparent; }").arg(title->objectName()));
+    title->setStyleSheet(
+        QStringLiteral("#%1 { color: white; background: transparent; }").arg(title->objectName()));
     QFont titleFont = title->font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);

@@ -87,18 +87,21 @@ TAssetsSumFrm::TAssetsSumFrm(QWidget *parent)
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->SetLayoutId(4);
     DBGrid1->SetFooterVisible(true);
-    for (const TField *field : {m_sumSet->AmountFld(), m_sumSet->OriginValueFld(), m_sumSet->EndValueFld(),
-                                m_sumSet->NetValueFld(), m_sumSet->OriginValuePercentFld(),
-                                m_sumSet->NetValuePercentFld()})
+    for (const TField *field :
+         {m_sumSet->AmountFld(), m_sumSet->OriginValueFld(), m_sumSet->EndValueFld(), m_sumSet->NetValueFld(),
+          m_sumSet->OriginValuePercentFld(), m_sumSet->NetValuePercentFld()})
         DBGrid1->SetSumFooter(field->FieldName());
     AddMenuItem(DBGrid1->PopupMenuQz(), QStringLiteral("-"), true);
-    AddMenuItem(DBGrid1->PopupMenuQz(), QStringLiteral("打印..."), true, [this](const QVariant &) { PrintClick(); });
+    AddMenuItem(DBGrid1->PopupMenuQz(), QStringLiteral("打印..."), true,
+                [this](const QVariant &) { PrintClick(); });
 
-    connect(m_popupButton, &QPushButton::clicked, this, [this] { RunAction([this] { PopupGridMenu(m_popupButton); }); });
+    connect(m_popupButton, &QPushButton::clicked, this,
+            [this] { RunAction([this] { PopupGridMenu(m_popupButton); }); });
     connect(m_chartBox, &QCheckBox::clicked, this, [this] { RunAction([this] { CheckBox1Click(); }); });
     m_sumKind->setCurrentIndex(0);
     RunAction([this] { cmbSumKind1Change(); });
-    connect(m_sumKind, &QComboBox::currentIndexChanged, this, [this] { RunAction([this] { cmbSumKind1Change(); }); });
+    connect(m_sumKind, &QComboBox::currentIndexChanged, this,
+            [this] { RunAction([this] { cmbSumKind1Change(); }); });
 }
 
 TAssetsSumFrm::~TAssetsSumFrm()
@@ -136,7 +139,8 @@ QList<TAssetsSumFrm::TSlice> TAssetsSumFrm::FillPie(QPieSeries &series) const
     const QList<bool> labelled = LabelledSlices(values);
     QList<TSlice> slices;
     for (qsizetype i = 0; i < values.size(); ++i) {
-        const TSlice shown{QStringLiteral("%1 %2").arg(names.at(i), FormatMoney(values.at(i))), SliceColour(i)};
+        const TSlice shown{QStringLiteral("%1 %2").arg(names.at(i), FormatMoney(values.at(i))),
+                           SliceColour(i)};
         // a slice cannot be less than nothing: a net value below 0 is named in the legend and draws nothing
         QPieSlice *slice = series.append(shown.Text, std::max(values.at(i), 0.0));
         slice->setLabelPosition(QPieSlice::LabelOutside);
@@ -165,7 +169,7 @@ QByteArray TAssetsSumFrm::ChartPicture() const
     chart->setTitleFont(titleFont);
     chart->setTitle(m_sumKind->currentText());
     FillPie(*series);
-    scene.addItem(chart); // the scene owns the chart
+    scene.addItem(chart);                       // the scene owns the chart
     chart->setGeometry(QRectF(0, 0, 560, 350)); // drawn at nearly three times this: text a clerk can read
 
     QImage image(QSize(1600, 1000), QImage::Format_RGB32);
@@ -191,8 +195,8 @@ void TAssetsSumFrm::PrintClick()
 {
     TProjRep rep;
     rep.AddDataSets({m_sumSet->DataSet()});
-    rep.AddDataSource(QStringLiteral("chart"), std::make_unique<TListDataSource>(
-                                                   QStringList{QStringLiteral("Picture")},
-                                                   std::vector<QVariantList>{{ChartPicture()}}));
+    rep.AddDataSource(QStringLiteral("chart"),
+                      std::make_unique<TListDataSource>(QStringList{QStringLiteral("Picture")},
+                                                        std::vector<QVariantList>{{ChartPicture()}}));
     ShowReportDialog(&rep, 7);
 }

@@ -173,7 +173,8 @@ void TestCli::listsAndTables_data()
                "0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,|");
     QTest::newRow("composition by department")
         << QStringList{u"composition"_s, u"--by"_s, u"3"_s, u"--as-of"_s, u"2004-02"_s}
-        << QStringLiteral("项目,数量,原值,残值,净值,原值占有率(%),净值占有率(%)|财务部,1,12000.00,0.00,11800.00,100,100|");
+        << QStringLiteral("项目,数量,原值,残值,净值,原值占有率(%),净值占有率(%)|财务部,1,12000.00,0.00,11800."
+                          "00,100,100|");
 }
 
 void TestCli::listsAndTables()
@@ -330,7 +331,8 @@ void TestCli::badCommandLines_data()
     QTest::newRow("report list with a template")
         << QStringList{u"report"_s, u"--list"_s, u"--template"_s, u"1"_s} << 2;
     QTest::newRow("composition without a grouping") << QStringList{u"composition"_s} << 2;
-    QTest::newRow("composition by an unknown grouping") << QStringList{u"composition"_s, u"--by"_s, u"7"_s} << 2;
+    QTest::newRow("composition by an unknown grouping")
+        << QStringList{u"composition"_s, u"--by"_s, u"7"_s} << 2;
     QTest::newRow("composition as of a month that is none")
         << QStringList{u"composition"_s, u"--by"_s, u"0"_s, u"--as-of"_s, u"2008-13"_s} << 2;
     QTest::newRow("composition as of a day")

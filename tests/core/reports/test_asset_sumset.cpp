@@ -41,12 +41,14 @@ void TestAssetSumset::groups_data()
 {
     QTest::addColumn<int>("sumKind");
     QTest::addColumn<QStringList>("rows");
-    // The list runs by class, name, model: 笔记本 (pinyin bi) before 电脑 (dian), A before B; groups come in the
-    // order their value is first met. The reduced asset 4 never counts; asset 2 has quantity 5 and counts once.
+    // The list runs by class, name, model: 笔记本 (pinyin bi) before 电脑 (dian), A before B; groups come in
+    // the order their value is first met. The reduced asset 4 never counts; asset 2 has quantity 5 and counts
+    // once.
     QTest::newRow("department") << 3
-                                << QStringList{QStringLiteral("财务部 2 12,000.10 0.20 11,800.10 42.86 42.45"),
-                                               QStringLiteral(" 1 3,000.00 100.00 3,000.00 10.71 10.79"),
-                                               QStringLiteral("人事部 2 13,000.00 0.00 13,000.00 46.43 46.76")};
+                                << QStringList{
+                                       QStringLiteral("财务部 2 12,000.10 0.20 11,800.10 42.86 42.45"),
+                                       QStringLiteral(" 1 3,000.00 100.00 3,000.00 10.71 10.79"),
+                                       QStringLiteral("人事部 2 13,000.00 0.00 13,000.00 46.43 46.76")};
     QTest::newRow("class") << 1
                            << QStringList{QStringLiteral("0301电脑 3 15,000.10 100.20 14,800.10 53.57 53.24"),
                                           QStringLiteral("0302打印机 1 5,000.00 0.00 5,000.00 17.86 17.99"),

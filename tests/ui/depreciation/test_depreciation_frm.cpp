@@ -142,7 +142,8 @@ void TestDepreciationFrm::numberThatIsNoneKeepsTheTable_data()
     QTest::newRow("emptied year") << u"Edit1"_s << QString() << u"\"\" 不是有效的整数."_s;
     QTest::newRow("emptied month") << u"Edit2"_s << QString() << u"\"\" 不是有效的整数."_s;
     QTest::newRow("pasted letters") << u"Edit1"_s << u"二〇〇八"_s << u"\"二〇〇八\" 不是有效的整数."_s;
-    QTest::newRow("beyond an integer") << u"Edit1"_s << u"99999999999"_s << u"\"99999999999\" 不是有效的整数."_s;
+    QTest::newRow("beyond an integer")
+        << u"Edit1"_s << u"99999999999"_s << u"\"99999999999\" 不是有效的整数."_s;
 }
 
 void TestDepreciationFrm::numberThatIsNoneKeepsTheTable()
@@ -198,7 +199,8 @@ void TestDepreciationFrm::printOffersTheFramesGroup_data()
     QTest::addColumn<bool>("yearly");
     QTest::addColumn<int>("group");
     QTest::addColumn<QStringList>("variables");
-    QTest::newRow("monthly") << false << 2 << QStringList{u"m_Year=2008"_s, u"m_Month=3"_s, u"m_AssetKind=0301"_s};
+    QTest::newRow("monthly") << false << 2
+                             << QStringList{u"m_Year=2008"_s, u"m_Month=3"_s, u"m_AssetKind=0301"_s};
     QTest::newRow("yearly") << true << 10 << QStringList{u"m_Year=2008"_s, u"m_AssetKind=0301"_s};
 }
 

@@ -743,7 +743,8 @@ void TestMainFrm::commandPaths_data()
     QTest::newRow("menu 减少") << u"menu"_s << u"mnuReduce"_s << notProvided(u"减少"_s);
     QTest::newRow("menu 盘点") << u"menu"_s << u"mnuStocktakeCollector"_s
                                << notProvided(u"通过数据采集器盘点"_s);
-    QTest::newRow("menu 折旧表") << u"menu"_s << u"mnuDepreciation"_s << QStringList{u"window DepreciationFrm"_s};
+    QTest::newRow("menu 折旧表") << u"menu"_s << u"mnuDepreciation"_s
+                                 << QStringList{u"window DepreciationFrm"_s};
     QTest::newRow("menu 查找") << u"menu"_s << u"mnuFind"_s << find;
     // 视图
     QTest::newRow("menu 分类列表") << u"menu"_s << u"mnuShowTree"_s << QStringList{u"tree hidden"_s};
@@ -796,7 +797,7 @@ void TestMainFrm::commandPaths_data()
     QTest::newRow("button 变更") << u"button"_s << u"tbtnChange"_s << notProvided(u"变更"_s);
     QTest::newRow("button 维修") << u"button"_s << u"tbtnRepair"_s << notProvided(u"维修"_s);
     QTest::newRow("button 折旧") << u"button"_s << u"tbtnDepreciation"_s
-                                << QStringList{u"window DepreciationFrm"_s};
+                                 << QStringList{u"window DepreciationFrm"_s};
     QTest::newRow("button 查找") << u"button"_s << u"tbtnFind"_s << find;
     QTest::newRow("button 导出") << u"button"_s << u"tbtnExport"_s << notProvided(u"导出"_s);
     QTest::newRow("button 退出系统") << u"button"_s << u"tbtnExit"_s << QStringList{u"window closed"_s};

@@ -92,9 +92,11 @@ void TestAssetsSumFrm::manyGroupsLabelTheLargerSlices()
     TWindowSession session;
     QStringList rows;
     for (int i = 1; i <= 40; ++i)
-        rows.append(u"(%1, 'A%1', '部门%2', %3, 0, 0)"_s.arg(i).arg(i, 2, 10, QLatin1Char('0')).arg(1000 * (41 - i)));
-    QVERIFY(session.db.Exec(u"insert into assets(Id, Code, UseDept, OriginValue, MethodId, Reduced) values "_s +
-                            rows.join(u", "_s)));
+        rows.append(
+            u"(%1, 'A%1', '部门%2', %3, 0, 0)"_s.arg(i).arg(i, 2, 10, QLatin1Char('0')).arg(1000 * (41 - i)));
+    QVERIFY(
+        session.db.Exec(u"insert into assets(Id, Code, UseDept, OriginValue, MethodId, Reduced) values "_s +
+                        rows.join(u", "_s)));
     TAssetsSumFrm frm;
     Child<QComboBox>(frm, "cmbSumKind1")->setCurrentIndex(3);
     const QList<QPieSlice *> slices = frm.PieSeries()->slices();
