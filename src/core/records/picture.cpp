@@ -36,7 +36,7 @@ QByteArray RasterFormat(const QString &ext)
 
 [[noreturn]] void Damaged(const QString &ext, const QString &detail = QString())
 {
-    QString text = QStringLiteral("图片已损坏或不是%1格式,无法显示.").arg(ext);
+    QString text = QStringLiteral("图片数据已损坏或不是 %1 格式,无法显示.").arg(ext);
     if (!detail.isEmpty())
         text += QStringLiteral("(%1)").arg(detail);
     throw Exception(text);
