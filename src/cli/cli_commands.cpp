@@ -6,6 +6,8 @@
 #include "data/stored_values.h"
 #include "depreciation/depreciation_tables.h"
 #include "exchange/csv_line.h"
+#include "records/asset_image_set.h"
+#include "records/image_strip.h"
 #include "reports/asset_sumset.h"
 #include "reports/record_reports.h"
 #include "reports/rep.h"
@@ -76,6 +78,18 @@ Usage:
                                4 使用情况, 5 存放地点, 6 保管人) the count, the original,
                                residual and net values and the shares of the totals; net
                                values at the end of the month --as-of (default: this month)
+  lanshi-cli pictures --asset N
+                               the pictures of asset N as CSV: Id, title, format, width and
+                               height in pixels, bytes, and why a stored picture cannot be shown
+  lanshi-cli picture-add --asset N --file F --title T
+                               adds the picture file F (JPEG, BMP, ICO, EMF, WMF, PNG, GIF; up to
+                               20 MB and 10000 pixels a side) to asset N; prints the new Id
+  lanshi-cli picture-rename --id N --title T
+  lanshi-cli picture-set --id N (--file F | --clear)
+                               replaces picture N by the file F, or clears it (the format stays)
+  lanshi-cli picture-delete --id N
+  lanshi-cli picture-export --id N --out F
+                               writes picture N to F as it is stored (its own format)
   lanshi-cli --help            show this text
 
 Output is UTF-8 CSV with a header of column captions: amounts with two decimals, dates as
@@ -92,6 +106,8 @@ Options for commands that open a database:
                                composition and check only read and need no login; init-db
                                makes a new file and needs none either.
                                report logs in only when --user is given, with the print right.
+                               picture-add, picture-set and picture-delete need rights 23, 24
+                               and 25; picture-rename needs a login only.
 )";
 
 // Where the results and the messages go (standard output and error unless a test asks otherwise).
@@ -588,6 +604,166 @@ int Check(const QStringList &arguments, const QString &dbFile)
     return found.isEmpty() && problems.isEmpty() ? 0 : 1;
 }
 
+
+// The pictures commands: "--name value" options, every one required unless optional says otherwise.
+bool PictureOptions(const QStringList &arguments, const QStringList &required, const QStringList &optional,
+                    QHash<QString, QString> &values, QStringList &flags, const QStringList &flagNames = {})
+{
+    QList<QPair<QString, QString>> options;
+    if (!ParseOptions(arguments, options, flags, flagNames))
+        return false;
+    for (const auto &[name, value] : options) {
+        if (!required.contains(name) && !optional.contains(name)) {
+            PrintError(QStringLiteral("未知的选项: --%1").arg(name));
+            return false;
+        }
+        values.insert(name, value);
+    }
+    for (const QString &name : required) {
+        if (!values.contains(name)) {
+            PrintError(QStringLiteral("缺少选项 --%1").arg(name));
+            return false;
+        }
+    }
+    for (const QString &name : {QStringLiteral("asset"), QStringLiteral("id")}) {
+        bool ok = true;
+        if (values.contains(name) && (values.value(name).toInt(&ok), !ok)) {
+            PrintError(QStringLiteral("--%1 需要一个整数: %2").arg(name, values.value(name)));
+            return false;
+        }
+    }
+    return true;
+}
+
+// The picture set opened on the asset of picture id; false with a message when there is no such picture.
+bool OpenPictureOf(TAssetImageSet &set, int id)
+{
+    GlobalRecordSet().Query(QStringLiteral("select AssetId from assetimages where Id=:Id"),
+                            {DBParam(QStringLiteral("Id"), id)});
+    if (GlobalRecordSet().DataSet()->IsEmpty()) {
+        PrintError(QStringLiteral("没有 Id 为 %1 的图片").arg(id));
+        return false;
+    }
+    set.OpenByAsset(GlobalRecordSet().DataSet()->Field(0)->AsInteger());
+    return true;
+}
+
+int Pictures(const QString &command, const QStringList &arguments, const QString &dbFile)
+{
+    QHash<QString, QString> values;
+    QStringList flags;
+    bool parsed = false;
+    int right = 0;
+    if (command == QLatin1String("pictures")) {
+        parsed = PictureOptions(arguments, {QStringLiteral("asset")}, {}, values, flags);
+    } else if (command == QLatin1String("picture-add")) {
+        parsed = PictureOptions(arguments, {QStringLiteral("asset"), QStringLiteral("file"), QStringLiteral("title")},
+                                {}, values, flags);
+        right = Right::ImageAdd;
+    } else if (command == QLatin1String("picture-rename")) {
+        parsed = PictureOptions(arguments, {QStringLiteral("id"), QStringLiteral("title")}, {}, values, flags);
+        right = -1;
+    } else if (command == QLatin1String("picture-set")) {
+        parsed = PictureOptions(arguments, {QStringLiteral("id")}, {QStringLiteral("file")}, values, flags,
+                                {QStringLiteral("clear")});
+        if (parsed && values.contains(QStringLiteral("file")) == flags.contains(QStringLiteral("clear"))) {
+            PrintError(QStringLiteral("picture-set 需要 --file 或 --clear 之一"));
+            parsed = false;
+        }
+        right = Right::ImageModify;
+    } else if (command == QLatin1String("picture-delete")) {
+        parsed = PictureOptions(arguments, {QStringLiteral("id")}, {}, values, flags);
+        right = Right::ImageDelete;
+    } else {
+        parsed = PictureOptions(arguments, {QStringLiteral("id"), QStringLiteral("out")}, {}, values, flags);
+    }
+    if (!parsed)
+        return 2;
+    if (right != 0 && UserId.isEmpty()) {
+        PrintError(QStringLiteral("修改数据的命令需要 --user 操作员"));
+        return 2;
+    }
+    if (!ConnectDatabase(dbFile))
+        return 1;
+    if (right > 0) {
+        if (const int code = CliLogin(UserId, right); code != 0)
+            return code;
+    } else if (right < 0) {
+        // Renaming checks no right, but a change is still made by someone who logged in.
+        try {
+            if (!TryLogin(UserId, qEnvironmentVariable("LANSHI_PASSWORD"))) {
+                PrintError(QStringLiteral("登录失败: 操作员 %1 不存在或密码不正确").arg(UserId));
+                return 1;
+            }
+        } catch (const Exception &error) {
+            PrintError(error.Message());
+            return 1;
+        }
+    }
+    const int id = values.value(QStringLiteral("id")).toInt();
+    const int assetId = values.value(QStringLiteral("asset")).toInt();
+    try {
+        TAssetImageSet set;
+        if (command == QLatin1String("pictures")) {
+            TImageStrip strip;
+            strip.LoadAsset(assetId);
+            WriteCsvRow({QStringLiteral("Id"), QStringLiteral("名称"), QStringLiteral("格式"), QStringLiteral("宽"),
+                         QStringLiteral("高"), QStringLiteral("字节"), QStringLiteral("说明")});
+            TAssetImageSet *rows = strip.ImageSet();
+            for (rows->DataSet()->First(); !rows->DataSet()->Eof(); rows->DataSet()->Next()) {
+                QString width, height, reason;
+                try {
+                    const TPicture picture = rows->Photo();
+                    if (!picture.IsEmpty()) {
+                        width = QString::number(picture.Size().width());
+                        height = QString::number(picture.Size().height());
+                    }
+                } catch (const Exception &error) {
+                    reason = error.Message();
+                }
+                WriteCsvRow({rows->IdFld()->AsString(), rows->SubjectFld()->AsString(), rows->ExtFld()->AsString(),
+                             width, height,
+                             rows->PhotoFld()->IsNull() ? QString()
+                                                        : QString::number(rows->PhotoFld()->AsBytes().size()),
+                             reason});
+            }
+            return 0;
+        }
+        if (command == QLatin1String("picture-add")) {
+            const TPicture picture = TPicture::LoadFromFile(values.value(QStringLiteral("file")));
+            set.OpenByAsset(assetId);
+            Write(QStringLiteral("%1\n").arg(
+                set.AddImage(assetId, picture.Ext(), picture, values.value(QStringLiteral("title")))));
+            return 0;
+        }
+        if (!OpenPictureOf(set, id))
+            return 1;
+        if (command == QLatin1String("picture-rename")) {
+            set.SetSubject(id, values.value(QStringLiteral("title")));
+        } else if (command == QLatin1String("picture-set")) {
+            const TPicture picture = flags.contains(QStringLiteral("clear"))
+                                         ? TPicture()
+                                         : TPicture::LoadFromFile(values.value(QStringLiteral("file")));
+            set.SetImage(id, picture.Ext(), picture);
+        } else if (command == QLatin1String("picture-delete")) {
+            set.DeleteImage(id);
+        } else {
+            set.DataSet()->Locate(QStringLiteral("Id"), {id});
+            const TPicture picture = set.Photo();
+            if (picture.IsEmpty()) {
+                PrintError(QStringLiteral("图片 %1 已清除, 没有可以输出的内容").arg(id));
+                return 1;
+            }
+            picture.SaveToFile(values.value(QStringLiteral("out")));
+        }
+    } catch (const EAbort &) {
+        return 1;
+    } catch (const Exception &error) {
+        PrintError(error.Message());
+        return 1;
+    }
+    return 0;
+}
 } // namespace
 
 int CliLogin(const QString &userId, int right)
@@ -672,6 +848,8 @@ int RunCommand(const QStringList &arguments)
         return Report(rest, dbFile);
     if (command == QLatin1String("composition"))
         return Composition(rest, dbFile);
+    if (command == QLatin1String("pictures") || command.startsWith(QLatin1String("picture-")))
+        return Pictures(command, rest, dbFile);
     PrintError(QStringLiteral("未知的命令: %1 (lanshi-cli --help 列出所有命令)").arg(command));
     return 2;
 }
@@ -687,7 +865,8 @@ bool CliNeedsGui(const QStringList &arguments)
         if (valued.contains(arguments.at(i)))
             ++i;
         else
-            return arguments.at(i) == QLatin1String("report");
+            // report lays out text; pictures paint metafiles, whose texts need fonts too
+            return arguments.at(i) == QLatin1String("report") || arguments.at(i).startsWith(QLatin1String("picture"));
     }
     return false;
 }

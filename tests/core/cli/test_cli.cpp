@@ -50,6 +50,7 @@ private Q_SLOTS:
     void reportFiles_data();
     void reportFiles();
     void reportOfBrokenTemplate();
+    void pictures();
 };
 
 void TestCli::initDb()
@@ -688,5 +689,62 @@ void TestCli::reportOfBrokenTemplate()
 }
 
 // Reports need the fonts of a GUI application, as lanshi-cli makes one for them.
+// The pictures of an asset through the command line: adding with right 23, a damaged file refused with
+// nothing stored, the list with a stored picture that cannot be shown, export as stored, clear and delete.
+void TestCli::pictures()
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + u"/pictures.db"_s;
+    QVERIFY(MakeDatabase(path, {u"insert into operator(LoginId, [Password], Name, Rights) values ('clerk', '', '出纳', ',24,')"_s,
+                                u"insert into assetimages(Id, AssetId, Subject, Ext, Photo) values (7, 3, '扫描件', '.tif', x'00')"_s}));
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString png = dir.path() + u"/front.PNG"_s;
+    QVERIFY(image.save(png, "PNG"));
+    QFile broken(dir.path() + u"/broken.jpg"_s);
+    QVERIFY(broken.open(QIODevice::WriteOnly) && broken.write("not a picture") > 0);
+    broken.close();
+    const QStringList db{u"--db"_s, path};
+    auto run = [&](const QString &user, const QStringList &arguments) {
+        const TRun result = RunFull(db + (user.isEmpty() ? QStringList() : QStringList{u"--user"_s, user}) + arguments);
+        CurrentOperator().Clear();
+        return result;
+    };
+
+    TScriptedScope scripted;
+    const QStringList add{u"picture-add"_s, u"--asset"_s, u"3"_s, u"--file"_s, png, u"--title"_s, u"正面"_s};
+    QCOMPARE(run(QString(), add).Code, 2);
+    QCOMPARE(run(u"clerk"_s, add).Code, 1);
+    TRun result = run(u"sa"_s, add);
+    QCOMPARE(result.Code, 0);
+    QCOMPARE(result.Output, u"8\n"_s);
+    result = run(u"sa"_s, {u"picture-add"_s, u"--asset"_s, u"3"_s, u"--file"_s, broken.fileName(), u"--title"_s, u"坏"_s});
+    QCOMPARE(result.Code, 1);
+    QVERIFY2(result.Errors.contains(u"已损坏"_s), qPrintable(result.Errors));
+
+    QFile stored(png);
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    const QByteArray bytes = stored.readAll();
+    result = run(QString(), {u"pictures"_s, u"--asset"_s, u"3"_s});
+    QCOMPARE(result.Code, 0);
+    QCOMPARE(result.Output, u"Id,名称,格式,宽,高,字节,说明\r\n7,扫描件,.tif,,,1,未知的图片格式!\r\n8,正面,.png,30,20,%1,\r\n"_s.arg(bytes.size()));
+
+    const QString out = dir.path() + u"/out.bin"_s;
+    QCOMPARE(run(QString(), {u"picture-export"_s, u"--id"_s, u"8"_s, u"--out"_s, out}).Code, 0);
+    QFile exported(out);
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    QCOMPARE(exported.readAll(), bytes);
+
+    QCOMPARE(run(u"clerk"_s, {u"picture-set"_s, u"--id"_s, u"8"_s, u"--clear"_s}).Code, 0);
+    QCOMPARE(run(u"clerk"_s, {u"picture-delete"_s, u"--id"_s, u"8"_s}).Code, 1);
+    QCOMPARE(run(u"clerk"_s, {u"picture-rename"_s, u"--id"_s, u"8"_s, u"--title"_s, u"背面"_s}).Code, 0);
+    result = run(QString(), {u"pictures"_s, u"--asset"_s, u"3"_s});
+    QVERIFY2(result.Output.endsWith(u"8,背面,.png,,,,\r\n"_s), qPrintable(result.Output));
+    QCOMPARE(run(u"sa"_s, {u"picture-delete"_s, u"--id"_s, u"8"_s}).Code, 0);
+    QCOMPARE(run(u"sa"_s, {u"picture-delete"_s, u"--id"_s, u"8"_s}).Code, 1);
+    result = run(QString(), {u"pictures"_s, u"--asset"_s, u"3"_s});
+    QCOMPARE(result.Output.count(u"\r\n"_s), 2);
+}
+
 QTEST_MAIN(TestCli)
 #include "test_cli.moc"

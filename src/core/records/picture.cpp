@@ -1,0 +1,252 @@
+#include "picture.h"
+
+#include "support/errors.h"
+#include "support/safe_file.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <cstdlib>
+#include <emf2svg.h>
+#include <libwmf/api.h>
+#include <libwmf/gd.h>
+#include <memory>
+
+namespace {
+
+// The Qt image format that reads a raster extension; empty for the metafiles and unknown extensions.
+QByteArray RasterFormat(const QString &ext)
+{
+    if (ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg"))
+        return "jpeg";
+    if (ext == QLatin1String(".bmp"))
+        return "bmp";
+    if (ext == QLatin1String(".ico"))
+        return "ico";
+    if (ext == QLatin1String(".png"))
+        return "png";
+    if (ext == QLatin1String(".gif"))
+        return "gif";
+    return {};
+}
+
+[[noreturn]] void Damaged(const QString &ext, const QString &detail = QString())
+{
+    QString text = QStringLiteral("图片数据已损坏或不是 %1 格式,无法显示.").arg(ext);
+    if (!detail.isEmpty())
+        text += QStringLiteral("(%1)").arg(detail);
+    throw Exception(text);
+}
+
+void CheckBytes(qint64 size)
+{
+    if (size > MaxPictureBytes)
+        throw Exception(QStringLiteral("图片文件太大(%1 MB),图片不能超过 20 MB.")
+                            .arg(double(size) / (1024 * 1024), 0, 'f', 1));
+}
+
+void CheckSide(const QSize &size)
+{
+    if (size.width() > MaxPictureSide || size.height() > MaxPictureSide)
+        throw Exception(QStringLiteral("图片太大(%1 × %2 像素),每边不能超过 %3 像素.")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(MaxPictureSide));
+}
+
+QImage DecodeRaster(const QByteArray &data, const QString &ext, const QByteArray &format)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    // The size from the header, where the format tells it, refuses a huge picture before any pixel is made.
+    const QSize announced = reader.size();
+    if (announced.isValid())
+        CheckSide(announced);
+    QImage image = reader.read();
+    if (image.isNull())
+        Damaged(ext, reader.errorString());
+    CheckSide(image.size());
+    return image;
+}
+
+// Enhanced metafiles: the library writes SVG, which Qt paints at the metafile's own size.
+QImage DecodeEmf(const QByteArray &data, const QString &ext)
+{
+    QByteArray contents = data; // the library takes a writable buffer
+    generatorOptions options{};
+    char emptyNamespace[] = "";
+    options.nameSpace = emptyNamespace;
+    options.verbose = false;
+    options.emfplus = true;
+    options.svgDelimiter = true;
+    char *out = nullptr;
+    size_t outLength = 0;
+    const int done = emf2svg(contents.data(), size_t(contents.size()), &out, &outLength, &options);
+    const std::unique_ptr<char, decltype(&std::free)> owned(out, &std::free);
+    if (!done || !out || outLength == 0)
+        Damaged(ext);
+    QSvgRenderer renderer(QByteArray(out, qsizetype(outLength)));
+    const QSize size = renderer.defaultSize();
+    if (!renderer.isValid() || size.isEmpty())
+        Damaged(ext);
+    CheckSide(size);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    return image;
+}
+
+// Windows metafiles: the library plays the records onto its own true-colour image, copied pixel by pixel.
+QImage DecodeWmf(const QByteArray &data, const QString &ext)
+{
+    wmfAPI *api = nullptr;
+    wmfAPI_Options options{};
+    options.function = wmf_gd_function;
+    if (wmf_api_create(&api, WMF_OPT_IGNORE_NONFATAL | WMF_OPT_FUNCTION, &options) != wmf_E_None) {
+        if (api)
+            wmf_api_destroy(api);
+        Damaged(ext);
+    }
+    const std::unique_ptr<wmfAPI, decltype(&wmf_api_destroy)> owned(api, &wmf_api_destroy);
+    wmf_gd_t *device = WMF_GD_GetData(api);
+    device->type = wmf_gd_image;
+    QByteArray contents = data;
+    if (wmf_mem_open(api, reinterpret_cast<unsigned char *>(contents.data()), long(contents.size())) != wmf_E_None)
+        Damaged(ext);
+    QImage image;
+    bool ok = false;
+    wmfD_Rect box{};
+    unsigned int width = 0;
+    unsigned int height = 0;
+    if (wmf_scan(api, 0, &box) == wmf_E_None && wmf_display_size(api, &width, &height, 96, 96) == wmf_E_None &&
+        width > 0 && height > 0) {
+        if (width > unsigned(MaxPictureSide) || height > unsigned(MaxPictureSide)) {
+            wmf_mem_close(api);
+            CheckSide(QSize(int(qMin(width, 100000u)), int(qMin(height, 100000u))));
+        }
+        device->bbox = box;
+        device->width = width;
+        device->height = height;
+        if (wmf_play(api, 0, &box) == wmf_E_None && device->gd_image) {
+            const int *pixels = wmf_gd_image_pixels(device->gd_image);
+            if (pixels) {
+                image = QImage(int(width), int(height), QImage::Format_ARGB32);
+                for (int y = 0; y < int(height); ++y) {
+                    auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+                    for (int x = 0; x < int(width); ++x) {
+                        // The library's alpha runs from 0 (opaque) to 127 (clear).
+                        const auto pixel = unsigned(*pixels++);
+                        const int alpha = 255 - int((pixel >> 24) & 0x7F) * 255 / 127;
+                        line[x] = qRgba(int(pixel >> 16) & 0xFF, int(pixel >> 8) & 0xFF, int(pixel) & 0xFF, alpha);
+                    }
+                }
+                ok = true;
+            }
+        }
+    }
+    wmf_mem_close(api);
+    if (!ok)
+        Damaged(ext);
+    return image;
+}
+
+} // namespace
+
+bool IsKnownPictureExt(const QString &ext)
+{
+    return !RasterFormat(ext).isEmpty() || ext == QLatin1String(".emf") || ext == QLatin1String(".wmf");
+}
+
+QString PictureExtOf(const QString &fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix();
+    return suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix.toLower();
+}
+
+TPicture TPicture::FromData(const QByteArray &data, const QString &ext)
+{
+    if (!IsKnownPictureExt(ext))
+        throw Exception(UnknownPictureFormatMessage);
+    CheckBytes(data.size());
+    if (data.isEmpty())
+        Damaged(ext);
+    TPicture picture;
+    const QByteArray format = RasterFormat(ext);
+    if (!format.isEmpty())
+        picture.m_image = DecodeRaster(data, ext, format);
+    else if (ext == QLatin1String(".emf"))
+        picture.m_image = DecodeEmf(data, ext);
+    else
+        picture.m_image = DecodeWmf(data, ext);
+    picture.m_data = data;
+    picture.m_ext = ext;
+    return picture;
+}
+
+TPicture TPicture::LoadFromFile(const QString &path)
+{
+    const QString ext = PictureExtOf(path);
+    if (!IsKnownPictureExt(ext))
+        throw Exception(UnknownPictureFormatMessage);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("不能读取文件 %1: %2").arg(path, file.errorString()));
+    // The size is known before a byte is read: a huge file is refused without reading it.
+    CheckBytes(file.size());
+    const QByteArray data = file.read(MaxPictureBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw Exception(QStringLiteral("不能读取文件 %1: %2").arg(path, file.errorString()));
+    try {
+        return FromData(data, ext);
+    } catch (const Exception &error) {
+        throw Exception(QStringLiteral("文件 %1 不能作为图片载入:\r\n%2").arg(path, error.Message()));
+    }
+}
+
+void TPicture::SaveToFile(const QString &path) const
+{
+    if (IsEmpty())
+        throw Exception(QStringLiteral("没有可以输出的图片."));
+    WriteFileSafely(path, m_data);
+}
+
+namespace {
+
+// a ÷ b rounded half to even, for a ≥ 0 and b > 0.
+qint64 RoundedQuotient(qint64 a, qint64 b)
+{
+    const qint64 q = a / b;
+    const qint64 twice = 2 * (a % b);
+    if (twice > b || (twice == b && (q % 2) != 0))
+        return q + 1;
+    return q;
+}
+
+} // namespace
+
+QSize ThumbnailSize(const QSize &picture)
+{
+    const qint64 w = picture.width();
+    const qint64 h = picture.height();
+    if (w <= 0 || h <= 0)
+        return QSize(0, 0);
+    const qint64 rx = RoundedQuotient(w, 104);
+    const qint64 ry = RoundedQuotient(h, 84);
+    if (rx > ry)
+        return QSize(104, int(RoundedQuotient(h * 104, w)));
+    return QSize(int(RoundedQuotient(w * 84, h)), 84);
+}
+
+QPoint ThumbnailOrigin(const QSize &shown)
+{
+    // The picture area is the frame above the 17-unit caption line.
+    return QPoint(qMax(2, (120 - shown.width()) / 2), qMax(2, (100 - 17 - shown.height()) / 2));
+}

@@ -1,0 +1,162 @@
+#include "image_box.h"
+
+#include "forms/popup_menu.h"
+#include "image_dlg_frm.h"
+#include "qz_photo.h"
+#include "support/action.h"
+
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QScrollBar>
+
+namespace {
+constexpr int Margin = 10;
+constexpr int Gap = 20;
+} // namespace
+
+TImageBox::TImageBox(QWidget *parent)
+    : QScrollArea(parent), m_contents(new QWidget), m_undecodable(new QLabel(m_contents)),
+      m_emptyMenu(new TqzPopupMenu(this)), m_photoMenu(new TqzPopupMenu(this))
+{
+    setObjectName(QStringLiteral("ImageBox1"));
+    setWidgetResizable(false);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setWidget(m_contents);
+    m_contents->resize(Margin, Margin + TqzPhoto::FrameHeight + Margin);
+    m_undecodable->setObjectName(QStringLiteral("lblUndecodable1"));
+    m_undecodable->hide();
+    QPalette warning = m_undecodable->palette();
+    warning.setColor(QPalette::WindowText, QColor(160, 60, 0));
+    m_undecodable->setPalette(warning);
+
+    m_emptyMenu->setObjectName(QStringLiteral("EmptyMenu1"));
+    AddMenuItem(m_emptyMenu, QStringLiteral("添加"), false, [this](const QVariant &) { AddPicture(); });
+    m_photoMenu->setObjectName(QStringLiteral("PhotoMenu1"));
+    AddMenuItem(m_photoMenu, QStringLiteral("打开"), false, [this](const QVariant &) { OpenPicture(); });
+    AddMenuItem(m_photoMenu, QStringLiteral("-"), false);
+    AddMenuItem(m_photoMenu, QStringLiteral("添加"), false, [this](const QVariant &) { AddPicture(); });
+    AddMenuItem(m_photoMenu, QStringLiteral("重命名"), false, [this](const QVariant &) { RenamePicture(); });
+    AddMenuItem(m_photoMenu, QStringLiteral("-"), false);
+    AddMenuItem(m_photoMenu, QStringLiteral("删除"), false, [this](const QVariant &) { DeletePicture(); });
+}
+
+TImageBox::~TImageBox() = default;
+
+QSize TImageBox::sizeHint() const
+{
+    // One row of thumbnails, the note under it and the scroll bar.
+    const int note = fontMetrics().height() + 4;
+    return QSize(Margin + 3 * (TqzPhoto::FrameWidth + Gap),
+                 Margin + TqzPhoto::FrameHeight + note + Margin + horizontalScrollBar()->sizeHint().height() +
+                     2 * frameWidth());
+}
+
+void TImageBox::LoadImages(int assetId)
+{
+    m_strip.LoadAsset(assetId);
+    ShowPictures();
+}
+
+void TImageBox::Reload()
+{
+    m_strip.Reload();
+    ShowPictures();
+}
+
+void TImageBox::ShowPictures()
+{
+    qDeleteAll(m_photos);
+    m_photos.clear();
+    int left = Margin;
+    for (const TStripPicture &shown : m_strip.Pictures()) {
+        auto *photo = new TqzPhoto(m_contents);
+        photo->setObjectName(QStringLiteral("Photo%1").arg(shown.Id));
+        photo->move(left, Margin);
+        photo->SetPicture(shown.Picture);
+        photo->SetCaption(shown.Subject);
+        photo->SetExt(shown.Ext);
+        photo->SetTag(shown.Id);
+        connect(photo, &TqzPhoto::MouseDown, this, &TImageBox::PhotoMouseDown);
+        connect(photo, &TqzPhoto::DblClick, this, [this] { RunAction([this] { OpenPicture(); }); });
+        photo->show();
+        m_photos.append(photo);
+        left += photo->width() + Gap;
+    }
+    const int undecodable = m_strip.UndecodableCount();
+    m_undecodable->setVisible(undecodable > 0);
+    m_undecodable->setText(
+        QStringLiteral("另有 %1 张图片无法显示(格式未知或数据已损坏),仍保存在数据库中.").arg(undecodable));
+    m_undecodable->adjustSize();
+    m_undecodable->move(Margin, Margin + TqzPhoto::FrameHeight + 4);
+    const int width = qMax(left, undecodable > 0 ? Margin + m_undecodable->width() + Margin : 0);
+    m_contents->resize(width, Margin + TqzPhoto::FrameHeight + 4 + m_undecodable->height() + 2);
+}
+
+TqzPhoto *TImageBox::SelectedPhoto() const
+{
+    for (TqzPhoto *photo : m_photos)
+        if (photo->Selected())
+            return photo;
+    return nullptr;
+}
+
+void TImageBox::Select(TqzPhoto *photo)
+{
+    if (photo->Selected())
+        return;
+    for (TqzPhoto *other : m_photos)
+        other->SetSelected(false);
+    photo->SetSelected(true);
+}
+
+void TImageBox::PhotoMouseDown(TqzPhoto *photo, Qt::MouseButton button, const QPoint &globalPos)
+{
+    Select(photo);
+    if (button == Qt::RightButton)
+        m_photoMenu->popup(globalPos + QPoint(10, 15));
+}
+
+void TImageBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    // A thumbnail opens its own menu on the press; the empty area offers adding.
+    for (TqzPhoto *photo : m_photos)
+        if (photo->rect().contains(photo->mapFromGlobal(event->globalPos())))
+            return;
+    m_emptyMenu->popup(event->globalPos());
+}
+
+void TImageBox::AddPicture()
+{
+    if (m_strip.AddPicture())
+        ShowPictures();
+}
+
+void TImageBox::RenamePicture()
+{
+    TqzPhoto *photo = SelectedPhoto();
+    if (photo && m_strip.RenamePicture(photo->Tag()))
+        photo->SetCaption(m_strip.Find(photo->Tag())->Subject);
+}
+
+void TImageBox::DeletePicture()
+{
+    TqzPhoto *photo = SelectedPhoto();
+    if (photo && m_strip.DeletePicture(photo->Tag()))
+        ShowPictures();
+}
+
+void TImageBox::OpenPicture()
+{
+    TqzPhoto *photo = SelectedPhoto();
+    if (!photo)
+        return;
+    TImageDlgFrm dialog(window());
+    dialog.SetPicture(photo->Picture());
+    dialog.SetExt(photo->Ext());
+    if (m_strip.OpenPicture(photo->Tag(), dialog)) {
+        const TStripPicture *stored = m_strip.Find(photo->Tag());
+        photo->SetPicture(stored->Picture);
+        photo->SetExt(stored->Ext);
+    }
+}

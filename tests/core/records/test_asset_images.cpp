@@ -1,0 +1,443 @@
+// Pictures of an asset: decoding every format from a small picture, the thumbnail size rule, the limits on
+// size, damaged files, the picture records and the strip's commands with their rights and questions.
+#include "data/database.h"
+#include "metafile_fixtures.h"
+#include "records/asset_image_set.h"
+#include "records/image_strip.h"
+#include "records/picture.h"
+#include "scripted_interaction.h"
+#include "support/errors.h"
+#include "test_database.h"
+#include "users/operator.h"
+#include "users/rights.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageWriter>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A w × h picture in one colour, written by Qt's writer of the format.
+QByteArray RasterBytes(const QByteArray &format, int w, int h, QColor color)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(image))
+        qWarning() << "cannot write" << format << writer.errorString();
+    return bytes;
+}
+
+// Qt reads GIF but does not write it: one red pixel, a two-colour table and three LZW codes (clear, 0, end).
+QByteArray OnePixelGif()
+{
+    return QByteArray::fromHex("474946383961" "0100" "0100" "80" "0000" // GIF89a, 1 × 1, a table of 2 colours
+                               "ff0000" "000000"                          // red, black
+                               "2c" "00000000" "0100" "0100" "00"         // the image at 0, 0, 1 × 1
+                               "02" "02" "4401" "00"                      // LZW code size 2, one block of 2 bytes
+                               "3b");
+}
+
+QByteArray PngBytes(int w = 40, int h = 30, QColor color = Qt::blue)
+{
+    return RasterBytes("png", w, h, color);
+}
+
+QString WriteFile(const QString &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir + u'/' + name;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qWarning() << "cannot write" << path;
+    return path;
+}
+
+QString ErrorOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const Exception &error) {
+        return error.Message();
+    }
+    return {};
+}
+
+// The picture dialog of the open command: each run closes with OK or Cancel and shows what it is given.
+class TFakePictureDialog : public TPictureDialogPrompt
+{
+public:
+    QList<bool> Runs; // Cancel when empty
+    int Executed = 0;
+    TPicture Shown;
+    QString ShownExt;
+    std::function<void()> BeforeRun;
+
+    bool Execute() override
+    {
+        ++Executed;
+        if (BeforeRun)
+            BeforeRun();
+        return !Runs.isEmpty() && Runs.takeFirst();
+    }
+    TPicture Picture() const override { return Shown; }
+    QString Ext() const override { return ShownExt; }
+};
+
+// Logs in an operator holding exactly the rights given.
+void LoginWithRights(const QList<int> &rights)
+{
+    CurrentOperator().Clear();
+    CurrentOperator().LoginId = u"clerk"_s;
+    CurrentOperator().Rights = RightsText(rights);
+}
+
+QString RightMessage(int n)
+{
+    return u"对不起,您没有该功能的操作权限,请与管理员联系(%1)."_s.arg(n);
+}
+
+} // namespace
+
+class TestAssetImages : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { CurrentOperator().Clear(); }
+    void cleanup() { CurrentOperator().Clear(); }
+
+    void decodesEveryFormat_data()
+    {
+        QTest::addColumn<QString>("ext");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QColor>("centre");
+        const QColor red(255, 0, 0);
+        QTest::newRow("jpg") << u".jpg"_s << RasterBytes("jpeg", 64, 48, red) << QSize(64, 48) << red;
+        QTest::newRow("jpeg") << u".jpeg"_s << RasterBytes("jpeg", 48, 64, red) << QSize(48, 64) << red;
+        QTest::newRow("bmp") << u".bmp"_s << RasterBytes("bmp", 30, 20, red) << QSize(30, 20) << red;
+        QTest::newRow("ico") << u".ico"_s << RasterBytes("ico", 32, 32, red) << QSize(32, 32) << red;
+        QTest::newRow("png") << u".png"_s << RasterBytes("png", 25, 35, red) << QSize(25, 35) << red;
+        QTest::newRow("gif") << u".gif"_s << OnePixelGif() << QSize(1, 1) << red;
+        QTest::newRow("wmf") << u".wmf"_s << MetafileFixture::Wmf(200, 100, 0x0000FF) << QSize(200, 100) << red;
+        QTest::newRow("emf") << u".emf"_s << MetafileFixture::Emf(160, 90, 0x00FF00) << QSize(160, 90)
+                             << QColor(0, 255, 0);
+    }
+    void decodesEveryFormat()
+    {
+        QFETCH(QString, ext);
+        QFETCH(QByteArray, data);
+        QFETCH(QSize, size);
+        QFETCH(QColor, centre);
+        QVERIFY(!data.isEmpty());
+        const TPicture picture = TPicture::FromData(data, ext);
+        QCOMPARE(picture.Size(), size);
+        QCOMPARE(picture.Ext(), ext);
+        QCOMPARE(picture.Data(), data);
+        const QColor shown = picture.Image().pixelColor(size.width() / 2, size.height() / 2);
+        // JPEG is lossy: near enough.
+        QVERIFY2(qAbs(shown.red() - centre.red()) < 8 && qAbs(shown.green() - centre.green()) < 8 &&
+                     qAbs(shown.blue() - centre.blue()) < 8 && shown.alpha() == 255,
+                 qPrintable(shown.name(QColor::HexArgb)));
+    }
+
+    void refusesWhatItCannotShow_data()
+    {
+        QTest::addColumn<QString>("ext");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("message");
+        const QString damaged = u"已损坏"_s;
+        QTest::newRow("unknown extension") << u".tif"_s << PngBytes() << u"未知的图片格式!"_s;
+        QTest::newRow("no extension") << QString() << PngBytes() << u"未知的图片格式!"_s;
+        QTest::newRow("upper case is not the stored form") << u".PNG"_s << PngBytes() << u"未知的图片格式!"_s;
+        QTest::newRow("garbage jpeg") << u".jpg"_s << QByteArray("not a picture at all") << damaged;
+        QTest::newRow("cut png") << u".png"_s << PngBytes().left(20) << damaged;
+        QTest::newRow("empty bmp") << u".bmp"_s << QByteArray() << damaged;
+        QTest::newRow("cut wmf") << u".wmf"_s << MetafileFixture::Wmf(50, 50, 0).left(40) << damaged;
+        QTest::newRow("cut emf") << u".emf"_s << MetafileFixture::Emf(50, 50, 0).left(60) << damaged;
+        QTest::newRow("garbage emf") << u".emf"_s << QByteArray(200, 'x') << damaged;
+        QTest::newRow("png too wide") << u".png"_s << PngBytes(10001, 1) << u"每边不能超过 10000 像素"_s;
+        QTest::newRow("wmf too high") << u".wmf"_s << MetafileFixture::Wmf(20, 12000, 0)
+                                      << u"每边不能超过 10000 像素"_s;
+    }
+    void refusesWhatItCannotShow()
+    {
+        QFETCH(QString, ext);
+        QFETCH(QByteArray, data);
+        QFETCH(QString, message);
+        const QString error = ErrorOf([&] { TPicture::FromData(data, ext); });
+        QVERIFY2(error.contains(message), qPrintable(error));
+    }
+
+    void takesTheLargestAllowedSide()
+    {
+        QCOMPARE(TPicture::FromData(PngBytes(10000, 1), u".png"_s).Size(), QSize(10000, 1));
+    }
+
+    void loadsFilesByTheirExtension()
+    {
+        QTemporaryDir dir;
+        const QString path = WriteFile(dir.path(), u"photo.JPG"_s, RasterBytes("jpeg", 16, 8, Qt::white));
+        const TPicture picture = TPicture::LoadFromFile(path);
+        QCOMPARE(picture.Ext(), u".jpg"_s);
+        QCOMPARE(picture.Size(), QSize(16, 8));
+
+        const QString damaged = WriteFile(dir.path(), u"broken.png"_s, PngBytes().left(30));
+        QString error = ErrorOf([&] { TPicture::LoadFromFile(damaged); });
+        QVERIFY2(error.contains(damaged) && error.contains(u"已损坏"_s), qPrintable(error));
+
+        // A file over 20 MB is refused by its size alone.
+        const QString huge = dir.path() + u"/huge.png"_s;
+        QFile file(huge);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(MaxPictureBytes + 1));
+        file.close();
+        error = ErrorOf([&] { TPicture::LoadFromFile(huge); });
+        QVERIFY2(error.contains(u"不能超过 20 MB"_s), qPrintable(error));
+
+        error = ErrorOf([&] { TPicture::LoadFromFile(dir.path() + u"/missing.png"_s); });
+        QVERIFY2(error.contains(u"不能读取文件"_s), qPrintable(error));
+    }
+
+    void savesTheBytesAsTheyAre()
+    {
+        QTemporaryDir dir;
+        const QByteArray emf = MetafileFixture::Emf(30, 20, 0xFF);
+        const TPicture picture = TPicture::FromData(emf, u".emf"_s);
+        const QString path = dir.path() + u"/out.any"_s;
+        picture.SaveToFile(path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), emf);
+        QVERIFY(!ErrorOf([&] { TPicture().SaveToFile(path); }).isEmpty());
+    }
+
+    void thumbnailSize_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("shown");
+        QTest::newRow("1024x768") << QSize(1024, 768) << QSize(104, 78);
+        QTest::newRow("800x300") << QSize(800, 300) << QSize(104, 39);
+        QTest::newRow("100x400") << QSize(100, 400) << QSize(21, 84);
+        QTest::newRow("400x300 equal ratios overflow the width") << QSize(400, 300) << QSize(112, 84);
+        QTest::newRow("ratio 1.5 rounds to 2") << QSize(156, 84) << QSize(104, 56);
+        QTest::newRow("ratio 0.5 rounds to 0") << QSize(52, 126) << QSize(35, 84);
+        QTest::newRow("shown height half rounds to even") << QSize(208, 1) << QSize(104, 0);
+        QTest::newRow("small pictures grow") << QSize(10, 10) << QSize(84, 84);
+        QTest::newRow("empty") << QSize(0, 0) << QSize(0, 0);
+    }
+    void thumbnailSize()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QSize, shown);
+        QCOMPARE(ThumbnailSize(picture), shown);
+    }
+
+    void thumbnailOrigin()
+    {
+        QCOMPARE(ThumbnailOrigin(QSize(104, 78)), QPoint(8, 2));
+        QCOMPARE(ThumbnailOrigin(QSize(21, 84)), QPoint(49, 2));
+        QCOMPARE(ThumbnailOrigin(QSize(112, 84)), QPoint(4, 2));
+        QCOMPARE(ThumbnailOrigin(QSize(104, 39)), QPoint(8, 22));
+    }
+
+    void addsRenamesReplacesAndDeletes()
+    {
+        TTestDatabase db;
+        QVERIFY(db.IsValid());
+        TAssetImageSet set;
+        set.OpenByAsset(7);
+        const TPicture png = TPicture::FromData(PngBytes(), u".png"_s);
+        QCOMPARE(set.AddImage(7, u".png"_s, png, u"正面"_s), 1);
+        QCOMPARE(set.AddImage(7, u".png"_s, png, u"背面"_s), 2);
+        QCOMPARE(set.DataSet()->RecordCount(), 2);
+        QCOMPARE(TTestDatabase::Rows(u"select Id, AssetId, Subject, Ext, length(Photo) from assetimages"_s),
+                 QStringList({u"1 7 正面 .png %1"_s.arg(png.Data().size()), u"2 7 背面 .png %1"_s.arg(png.Data().size())}));
+
+        QVERIFY(set.SetSubject(2, u"侧面"_s));
+        QVERIFY(!set.SetSubject(99, u"无"_s));
+        const TPicture wmf = TPicture::FromData(MetafileFixture::Wmf(40, 20, 0), u".wmf"_s);
+        QVERIFY(set.SetImage(2, u".wmf"_s, wmf));
+        QCOMPARE(TTestDatabase::Rows(u"select Subject, Ext, hex(Photo) = '%1' from assetimages where Id=2"_s.arg(
+                     QString::fromLatin1(wmf.Data().toHex().toUpper()))),
+                 QStringList(u"侧面 .wmf 1"_s));
+        QVERIFY(set.DataSet()->Locate(u"Id"_s, {2}));
+        QCOMPARE(set.Photo().Size(), QSize(40, 20));
+
+        // Clearing keeps the stored extension, in the table and in the set.
+        QVERIFY(set.SetImage(1, u".jpg"_s, TPicture()));
+        QCOMPARE(TTestDatabase::Rows(u"select Ext, Photo is null from assetimages where Id=1"_s),
+                 QStringList(u".png 1"_s));
+        QVERIFY(set.DataSet()->Locate(u"Id"_s, {1}));
+        QCOMPARE(set.ExtFld()->AsString(), u".png"_s);
+        QVERIFY(set.Photo().IsEmpty());
+        QVERIFY(!set.SetImage(99, u".png"_s, png));
+
+        set.DeleteImage(1);
+        set.DeleteImage(99);
+        QCOMPARE(TTestDatabase::Rows(u"select Id from assetimages"_s), QStringList(u"2"_s));
+        QCOMPARE(set.DataSet()->RecordCount(), 1);
+
+        // A title longer than the column is refused before anything is written.
+        QVERIFY(!ErrorOf([&] { set.AddImage(7, u".png"_s, png, QString(31, u'名')); }).isEmpty());
+        QVERIFY(!ErrorOf([&] { set.SetSubject(2, QString(31, u'名')); }).isEmpty());
+        QCOMPARE(TTestDatabase::Rows(u"select Id, Subject from assetimages"_s), QStringList(u"2 侧面"_s));
+    }
+
+    void aFailingWriteLeavesTableAndSetAsBefore()
+    {
+        TTestDatabase db;
+        QVERIFY(db.IsValid());
+        TAssetImageSet set;
+        set.OpenByAsset(3);
+        const TPicture png = TPicture::FromData(PngBytes(), u".png"_s);
+        QCOMPARE(set.AddImage(3, u".png"_s, png, u"一"_s), 1);
+        QVERIFY(db.Exec(u"create trigger no_photo before update of Photo on assetimages "
+                        "begin select raise(abort, 'photo refused'); end"_s));
+        const QStringList before = TTestDatabase::Rows(u"select Id, Subject, Ext, length(Photo) from assetimages"_s);
+
+        QString error = ErrorOf([&] { set.AddImage(3, u".png"_s, png, u"二"_s); });
+        QVERIFY2(error.contains(u"photo refused"_s), qPrintable(error));
+        QCOMPARE(TTestDatabase::Rows(u"select Id, Subject, Ext, length(Photo) from assetimages"_s), before);
+        QCOMPARE(set.DataSet()->RecordCount(), 1);
+
+        const TPicture wmf = TPicture::FromData(MetafileFixture::Wmf(40, 20, 0), u".wmf"_s);
+        error = ErrorOf([&] { set.SetImage(1, u".wmf"_s, wmf); });
+        QVERIFY2(error.contains(u"photo refused"_s), qPrintable(error));
+        QCOMPARE(TTestDatabase::Rows(u"select Id, Subject, Ext, length(Photo) from assetimages"_s), before);
+        QCOMPARE(set.ExtFld()->AsString(), u".png"_s);
+        QCOMPARE(set.PhotoFld()->AsBytes(), png.Data());
+    }
+
+    void stripShowsWhatDecodesAndKeepsTheRest()
+    {
+        TTestDatabase db;
+        QVERIFY(db.IsValid());
+        QVERIFY(db.Exec(u"insert into assetimages(Id, AssetId, Subject, Ext, Photo) values "
+                        "(1, 5, 'tiff', '.tif', x'49492A00'), (2, 5, 'good', '.png', x'%1'), "
+                        "(3, 5, 'broken', '.jpg', x'FFD8FFE000'), (4, 5, 'cleared', '.png', null), "
+                        "(5, 6, 'other asset', '.png', x'%1')"_s.arg(QString::fromLatin1(PngBytes().toHex()))));
+        const QStringList before = TTestDatabase::Rows(u"select Id, AssetId, Subject, Ext, hex(Photo) from assetimages"_s);
+        TImageStrip strip;
+        strip.LoadAsset(5);
+        QCOMPARE(strip.UndecodableCount(), 2);
+        QCOMPARE(strip.Pictures().size(), 2);
+        QCOMPARE(strip.Pictures().at(0).Subject, u"good"_s);
+        QCOMPARE(strip.Pictures().at(0).Picture.Size(), QSize(40, 30));
+        QCOMPARE(strip.Pictures().at(1).Subject, u"cleared"_s);
+        QVERIFY(strip.Pictures().at(1).Picture.IsEmpty());
+        QCOMPARE(strip.ImageSet()->DataSet()->RecordCount(), 4);
+        QCOMPARE(TTestDatabase::Rows(u"select Id, AssetId, Subject, Ext, hex(Photo) from assetimages"_s), before);
+    }
+
+    void addingThroughTheStrip()
+    {
+        TTestDatabase db;
+        QVERIFY(db.IsValid());
+        TScriptedScope scripted;
+        QTemporaryDir dir;
+        TImageStrip strip;
+        strip.LoadAsset(9);
+
+        // Without right 23: the right message and nothing else.
+        LoginWithRights({Right::ImageModify, Right::ImageDelete});
+        QVERIFY(!strip.AddPicture());
+        QCOMPARE(scripted->MessageTexts(), QStringList(u"\r\n%1\t"_s.arg(RightMessage(Right::ImageAdd))));
+
+        LoginWithRights({Right::ImageAdd});
+        const QString jpg = WriteFile(dir.path(), u"front.JPG"_s, RasterBytes("jpeg", 64, 48, Qt::gray));
+        scripted->FileAnswers.enqueue(jpg);
+        scripted->InputAnswers.enqueue(u"正面照"_s);
+        QVERIFY(strip.AddPicture());
+        QCOMPARE(TTestDatabase::Rows(u"select Id, AssetId, Subject, Ext from assetimages"_s),
+                 QStringList(u"1 9 正面照 .jpg"_s));
+        QCOMPARE(strip.Pictures().size(), 1);
+
+        // Cancelled at the file or at the title: nothing stored.
+        scripted->FileAnswers.enqueue(QString());
+        QVERIFY(!strip.AddPicture());
+        scripted->FileAnswers.enqueue(jpg);
+        scripted->InputAnswers.enqueue(QString());
+        QVERIFY(!strip.AddPicture());
+
+        // A damaged file or one too large is refused before the title is asked; nothing is stored.
+        const QString broken = WriteFile(dir.path(), u"broken.gif"_s, QByteArray("GIF89a"));
+        const QString wide = WriteFile(dir.path(), u"wide.png"_s, PngBytes(10001, 2));
+        for (const QString &path : {broken, wide}) {
+            scripted->FileAnswers.enqueue(path);
+            scripted->InputAnswers.enqueue(u"不该用到"_s);
+            QVERIFY(!ErrorOf([&] { strip.AddPicture(); }).isEmpty());
+            QCOMPARE(scripted->InputAnswers.size(), 1);
+            scripted->InputAnswers.clear();
+        }
+        QCOMPARE(TTestDatabase::Rows(u"select Id from assetimages"_s), QStringList(u"1"_s));
+    }
+
+    void renamingDeletingAndOpening()
+    {
+        TTestDatabase db;
+        QVERIFY(db.IsValid());
+        TScriptedScope scripted;
+        QVERIFY(db.Exec(u"insert into assetimages(Id, AssetId, Subject, Ext, Photo) values "
+                        "(1, 4, 'one', '.png', x'%1'), (2, 4, 'two', '.png', x'%1')"_s.arg(
+                            QString::fromLatin1(PngBytes().toHex()))));
+        TImageStrip strip;
+        strip.LoadAsset(4);
+
+        // Renaming needs no right.
+        LoginWithRights({});
+        scripted->InputAnswers.enqueue(u"正面"_s);
+        QVERIFY(strip.RenamePicture(1));
+        QCOMPARE(strip.Find(1)->Subject, u"正面"_s);
+        QCOMPARE(TTestDatabase::Rows(u"select Subject from assetimages where Id=1"_s), QStringList(u"正面"_s));
+        scripted->InputAnswers.enqueue(QString());
+        QVERIFY(!strip.RenamePicture(1));
+
+        // Deleting needs right 25 and the confirmation.
+        QVERIFY(!strip.DeletePicture(2));
+        QCOMPARE(scripted->LastMessageText(), u"\r\n%1\t"_s.arg(RightMessage(Right::ImageDelete)));
+        LoginWithRights({Right::ImageDelete});
+        scripted->MessageAnswers.enqueue(TMsgButton::Cancel);
+        QVERIFY(!strip.DeletePicture(2));
+        QCOMPARE(scripted->LastMessageText(), u"\r您确定要删除 该图片 吗?\t\t"_s);
+        scripted->MessageAnswers.enqueue(TMsgButton::Ok);
+        QVERIFY(strip.DeletePicture(2));
+        QCOMPARE(TTestDatabase::Rows(u"select Id from assetimages"_s), QStringList(u"1"_s));
+        QCOMPARE(strip.Pictures().size(), 1);
+
+        // Opening: OK without right 24 shows the right message and the dialog again; with the right the
+        // cleared picture is stored as null and the extension kept.
+        TFakePictureDialog dialog;
+        dialog.ShownExt = u".png"_s;
+        dialog.Runs = {true, true};
+        dialog.BeforeRun = [&] {
+            if (dialog.Executed == 2)
+                LoginWithRights({Right::ImageModify});
+        };
+        QVERIFY(strip.OpenPicture(1, dialog));
+        QCOMPARE(dialog.Executed, 2);
+        QVERIFY(scripted->MessageTexts().contains(u"\r\n%1\t"_s.arg(RightMessage(Right::ImageModify))));
+        QCOMPARE(TTestDatabase::Rows(u"select Ext, Photo is null from assetimages where Id=1"_s),
+                 QStringList(u".png 1"_s));
+        QVERIFY(strip.Find(1)->Picture.IsEmpty());
+
+        // A failing write shows its message and the dialog comes back; Cancel then stores nothing.
+        QVERIFY(db.Exec(u"create trigger no_photo before update of Photo on assetimages "
+                        "begin select raise(abort, 'photo refused'); end"_s));
+        dialog.Executed = 0;
+        dialog.Runs = {true, false};
+        dialog.Shown = TPicture::FromData(PngBytes(), u".png"_s);
+        QVERIFY(!strip.OpenPicture(1, dialog));
+        QCOMPARE(dialog.Executed, 2);
+        QVERIFY(scripted->LastMessageText().contains(u"photo refused"_s));
+        QCOMPARE(TTestDatabase::Rows(u"select Photo is null from assetimages where Id=1"_s), QStringList(u"1"_s));
+    }
+};
+
+QTEST_MAIN(TestAssetImages)
+#include "test_asset_images.moc"
