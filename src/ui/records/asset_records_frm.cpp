@@ -63,4 +63,7 @@ TAssetRecordsFrm::~TAssetRecordsFrm()
 void TAssetRecordsFrm::OpenAsset(int assetId)
 {
     m_ledger->OpenAsset(assetId);
+    // a text longer than its box shows its beginning
+    for (QLineEdit *box : ui->GroupBox1->findChildren<QLineEdit *>())
+        box->setCursorPosition(0);
 }
