@@ -8,6 +8,8 @@
 #include "exchange/csv_line.h"
 #include "records/asset_image_set.h"
 #include "records/image_strip.h"
+#include "records/accessories_set.h"
+#include "records/repair_set.h"
 #include "reports/asset_sumset.h"
 #include "reports/record_reports.h"
 #include "reports/rep.h"
@@ -57,6 +59,11 @@ Usage:
                                the modification ledger of all assets as CSV: one asset's Id,
                                dates from/to, the reason and the remark containing T, applicant
                                and approver equal to T; --sql prints the statement instead
+  lanshi-cli history --asset ID
+                               the life of asset ID as three CSV sections, each with its own
+                               header and a blank line between them: its modifications, its
+                               repairs and its accessories; an Id that is no asset is a bad
+                               command line
   lanshi-cli check             every stored value the program cannot read, as CSV with the
                                columns 表,Id,字段,值,说明 (table, the row's Id or key, column,
                                the value as stored, why it cannot be read), then what SQLite's
@@ -103,7 +110,7 @@ Options for commands that open a database:
                                is read from the environment variable LANSHI_PASSWORD (empty when
                                it is unset), and the operator needs the same right as the window
                                that does the job. assets, depreciation, repairs, modifications,
-                               composition and check only read and need no login; init-db
+                               history, composition and check only read and need no login; init-db
                                makes a new file and needs none either.
                                report logs in only when --user is given, with the print right.
                                picture-add, picture-set and picture-delete need rights 23, 24
@@ -512,6 +519,57 @@ int Modifications(const QStringList &arguments, const QString &dbFile)
     return Ledger<TModificationWhere, TModificationReportSet>(arguments, dbFile, known);
 }
 
+// The modifications, repairs and accessories of one asset, one CSV section each.
+int History(const QStringList &arguments, const QString &dbFile)
+{
+    QList<QPair<QString, QString>> options;
+    QStringList flags;
+    if (!ParseOptions(arguments, options, flags, {}))
+        return 2;
+    QString idText;
+    TakeOption(options, QStringLiteral("asset"), idText);
+    if (!options.isEmpty()) {
+        PrintError(QStringLiteral("未知的选项: --%1").arg(options.first().first));
+        return 2;
+    }
+    bool isNumber = false;
+    const int assetId = idText.trimmed().toInt(&isNumber);
+    if (!isNumber || assetId <= 0) {
+        PrintError(idText.isNull() ? QStringLiteral("history 需要 --asset 资产的 Id")
+                                   : QStringLiteral("--asset %1: 不是资产的 Id").arg(idText));
+        return 2;
+    }
+    if (!ConnectDatabase(dbFile))
+        return 1;
+    try {
+        TAssetsSet asset;
+        asset.OpenById(assetId);
+        if (asset.DataSet()->IsEmpty()) {
+            PrintError(QStringLiteral("--asset %1: 没有这个资产").arg(assetId));
+            return 2;
+        }
+        TModificationWhere where;
+        where.DataSet()->Edit();
+        where.AssetIdFld()->SetAsInteger(assetId);
+        where.DataSet()->Post();
+        TModificationReportSet modifications;
+        modifications.OpenWhere(where);
+        TRepairSet repairs;
+        repairs.OpenByAsset(assetId);
+        TAccessoriesSet accessories;
+        accessories.OpenByAsset(assetId);
+        WriteCsv(*modifications.DataSet());
+        WriteCsvRow({});
+        WriteCsv(*repairs.DataSet());
+        WriteCsvRow({});
+        WriteCsv(*accessories.DataSet());
+    } catch (const Exception &error) {
+        PrintError(error.Message());
+        return 1;
+    }
+    return 0;
+}
+
 int Composition(const QStringList &arguments, const QString &dbFile)
 {
     QList<QPair<QString, QString>> options;
@@ -842,6 +900,8 @@ int RunCommand(const QStringList &arguments)
         return Repairs(rest, dbFile);
     if (command == QLatin1String("modifications"))
         return Modifications(rest, dbFile);
+    if (command == QLatin1String("history"))
+        return History(rest, dbFile);
     if (command == QLatin1String("check"))
         return Check(rest, dbFile);
     if (command == QLatin1String("report"))

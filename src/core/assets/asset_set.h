@@ -132,11 +132,16 @@ class TAssetManager : public TAssetsSet
     Q_OBJECT
 public:
     using TEditorFactory = std::function<std::unique_ptr<TAssetEditor>()>;
+    // Opens a window over the records of the asset with the given Id.
+    using TAssetWindowOpener = std::function<void(int assetId)>;
 
     using TAssetsSet::TAssetsSet;
 
     // How the actions make their editor: a new, freshly reset one per call. The window layer installs it.
     void SetEditorFactory(TEditorFactory factory) { m_editorFactory = std::move(factory); }
+    // How "维修" and "附属设备及图片" open their windows; the window layer installs them.
+    void SetRepairsWindow(TAssetWindowOpener open) { m_repairsWindow = std::move(open); }
+    void SetAccessoriesWindow(TAssetWindowOpener open) { m_accessoriesWindow = std::move(open); }
 
     // "增加" (right 9): the add loop; every saved asset is appended at the end of the list, and the editor's
     // "确定后" choice decides whether it closes, comes back empty or comes back with everything but the code.
@@ -147,8 +152,13 @@ public:
     void ModifyClick();
     // "删除" (right 10): after the confirmation deletes the current asset with all its records.
     void DeleteClick();
+    // "维修" (right 13) and "附属设备及图片" (right 26): a new window over the current asset's repairs, or its
+    // accessories and pictures, each click another; on an empty list the empty message instead.
+    void RepairsClick();
+    void AccessoriesClick();
 
 private:
+    void OpenAssetWindow(const TAssetWindowOpener &open) const;
     // A new editor with the method names and the title.
     std::unique_ptr<TAssetEditor> NewEditor(const QString &title) const;
     // Shows the editor until it is cancelled or what it holds is saved: appended as a new row, or written
@@ -157,4 +167,6 @@ private:
     bool EditAndSave(TAssetEditor &editor, bool append);
 
     TEditorFactory m_editorFactory;
+    TAssetWindowOpener m_repairsWindow;
+    TAssetWindowOpener m_accessoriesWindow;
 };

@@ -6,6 +6,7 @@
 #include "qz_date_time_picker.h"
 #include "support/action.h"
 #include "support/errors.h"
+#include "support/edit_rules.h"
 #include "support/messages.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScopedValueRollback>
 
 namespace {
@@ -24,7 +26,8 @@ enum class TControlKind
     Text,
     Combo,
     Check,
-    Date
+    Date,
+    Memo
 };
 
 bool IsTextField(const TField *field)
@@ -87,6 +90,9 @@ struct TFieldBinder::TBinding
             return static_cast<QCheckBox *>(Control.data())->isChecked();
         case TControlKind::Date:
             return PickerValue(static_cast<TqzDateTimePicker *>(Control.data()));
+        case TControlKind::Memo:
+            // the box parts lines by LF; the field keeps CR LF, like every memo
+            return MemoText(static_cast<QPlainTextEdit *>(Control.data())->toPlainText());
         }
         return {};
     }
@@ -130,6 +136,8 @@ void TFieldBinder::Bind(QWidget *control, TField *field)
         links << connect(combo, &QComboBox::activated, this, [this, combo] { WriteFromSignal(combo); });
     } else if (qobject_cast<QLineEdit *>(control)) {
         binding->Kind = TControlKind::Text;
+    } else if (qobject_cast<QPlainTextEdit *>(control)) {
+        binding->Kind = TControlKind::Memo;
     } else {
         throw Exception(QStringLiteral("控件 %1 不能绑定到字段").arg(control->objectName()));
     }
@@ -225,6 +233,13 @@ void TFieldBinder::Show(TBinding &binding)
         static_cast<QCheckBox *>(binding.Control.data())->setChecked(checked);
         break;
     }
+    case TControlKind::Memo: {
+        auto *memo = static_cast<QPlainTextEdit *>(binding.Control.data());
+        const QString text = hasRow ? binding.Field->AsString() : QString();
+        if (MemoText(memo->toPlainText()) != MemoText(text))
+            memo->setPlainText(text);
+        break;
+    }
     case TControlKind::Date: {
         auto *picker = static_cast<TqzDateTimePicker *>(binding.Control.data());
         try {
@@ -241,7 +256,8 @@ void TFieldBinder::Show(TBinding &binding)
 QVariant TFieldBinder::ControlValue(const TBinding &binding) const
 {
     const QVariant raw = binding.Raw();
-    if (binding.Kind == TControlKind::Text || binding.Kind == TControlKind::Combo) {
+    if (binding.Kind == TControlKind::Text || binding.Kind == TControlKind::Combo ||
+        binding.Kind == TControlKind::Memo) {
         const QString text = raw.toString();
         // An empty box is no value; so is a blank one, except in a text field where blanks are text.
         if (text.isEmpty() || (text.trimmed().isEmpty() && !IsTextField(binding.Field)))
@@ -333,7 +349,9 @@ bool TFieldBinder::UpdateRecord()
 
 bool TFieldBinder::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && IsFocusMoveKey(static_cast<QKeyEvent *>(event))) {
+    // Enter in a memo starts a new line
+    if (event->type() == QEvent::KeyPress && IsFocusMoveKey(static_cast<QKeyEvent *>(event)) &&
+        !qobject_cast<QPlainTextEdit *>(watched)) {
         // Enter finishes the entry: a text that does not convert keeps the key from moving the focus on.
         if (TBinding *binding = Find(watched); binding && !Write(*binding))
             return true;

@@ -28,7 +28,8 @@ public:
     // Binds control to field and shows the field's value in it; a control bound before is bound anew.
     // Controls: a text box (QLineEdit, TqzEdit) for any field, its text converted by the field; a drop-down
     // field (QComboBox, TqzComboBox) for its text; a check box (QCheckBox) for a yes/no field; a date picker
-    // (TqzDateTimePicker) for a date, with its check box shown for "no date". Anything else raises
+    // (TqzDateTimePicker) for a date, with its check box shown for "no date"; a memo (QPlainTextEdit) for a
+    // text, its lines parted by CR LF in the field. Anything else raises
     // Exception. Neither the control nor the field's data set is owned.
     void Bind(QWidget *control, TField *field);
     void Unbind(QWidget *control);

@@ -32,6 +32,16 @@ void TTblFrm::AddTopPanel(QWidget *panel)
     ui->verticalLayout->insertWidget(ui->verticalLayout->indexOf(DBGrid1), panel);
 }
 
+void TTblFrm::AddBelowGrid(QWidget *panel)
+{
+    panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // after the grid, or after the splitter that holds it
+    QWidget *gridPlace = DBGrid1;
+    while (gridPlace->parentWidget() != this && gridPlace->parentWidget())
+        gridPlace = gridPlace->parentWidget();
+    ui->verticalLayout->insertWidget(ui->verticalLayout->indexOf(gridPlace) + 1, panel);
+}
+
 void TTblFrm::AddBesideGrid(QWidget *panel)
 {
     auto *splitter = new QSplitter(Qt::Horizontal, this);

@@ -29,6 +29,8 @@ public:
 protected:
     // Puts a window's own controls (its conditions or choices) between the title band and the grid.
     void AddTopPanel(QWidget *panel);
+    // Puts a panel under the grid, above the status panel; the grid keeps the rest of the height.
+    void AddBelowGrid(QWidget *panel);
     // Puts a panel to the right of the grid, the two parted by a splitter; the grid keeps the rest of the
     // window whenever the panel is hidden.
     void AddBesideGrid(QWidget *panel);

@@ -11,6 +11,8 @@
 #include "depreciation/depreciation_frm.h"
 #include "finder_frm.h"
 #include "forms/popup_menu.h"
+#include "records/asset_accessories_frm.h"
+#include "records/asset_repairs_frm.h"
 #include "reports/assets_sum_frm.h"
 #include "reports/modi_reports_frm.h"
 #include "reports/rep.h"
@@ -86,6 +88,17 @@ TmainFrm::TmainFrm(TAssetManager &assets, QWidget *parent)
             [this] { RunAction([this] { ShowHelpTopic(HelpTopicOf(objectName())); }); });
     SetProgramCloser([this] { close(); });
     m_assets.SetEditorFactory([this] { return std::make_unique<TAssetEditorFrm>(this); });
+    // a new window per click, over the asset it was opened for; one that cannot read its asset goes again
+    m_assets.SetRepairsWindow([this](int assetId) {
+        auto frm = std::make_unique<TAssetRepairsFrm>(this);
+        frm->OpenAsset(assetId);
+        frm.release()->show();
+    });
+    m_assets.SetAccessoriesWindow([this](int assetId) {
+        auto frm = std::make_unique<TAssetAccessoriesFrm>(this);
+        frm->OpenAsset(assetId);
+        frm.release()->show();
+    });
     ui->Image1->installEventFilter(this);
 
     // Selecting the root lists every asset in service.
@@ -96,6 +109,8 @@ TmainFrm::~TmainFrm()
 {
     SetProgramCloser({});
     m_assets.SetEditorFactory({});
+    m_assets.SetRepairsWindow({});
+    m_assets.SetAccessoriesWindow({});
 }
 
 void TmainFrm::BuildStatusBar()
@@ -245,10 +260,11 @@ void TmainFrm::BuildMenus()
         QKeySequence(Qt::CTRL | Qt::Key_E));
     AddCommand(assetMenu, "mnuDelete", QStringLiteral("删除"), NoRight, [this] { m_assets.DeleteClick(); });
     assetMenu->addSeparator();
-    AddPlaceholder(assetMenu, "mnuAccessories", QStringLiteral("附属设备及图片"), Right::AccessoryView);
+    AddCommand(assetMenu, "mnuAccessories", QStringLiteral("附属设备及图片"), NoRight,
+               [this] { m_assets.AccessoriesClick(); });
     assetMenu->addSeparator();
     AddPlaceholder(assetMenu, "mnuChange", QStringLiteral("变更"));
-    AddPlaceholder(assetMenu, "mnuRepair", QStringLiteral("维修"), Right::Repair);
+    AddCommand(assetMenu, "mnuRepair", QStringLiteral("维修"), NoRight, [this] { m_assets.RepairsClick(); });
     AddPlaceholder(assetMenu, "mnuReduce", QStringLiteral("减少"), Right::AssetReduce);
     QMenu *stocktake = assetMenu->addMenu(QStringLiteral("盘点"));
     stocktake->setObjectName(QStringLiteral("mnuStocktake"));

@@ -263,6 +263,19 @@ void TestCli::ledgers_data()
                        u"2008-03-31"_s,    u"--ModifyDate1"_s, u"2008-03-01"_s, u"--sql"_s}
         << u"select * from modification  where ModifyDate>=#2008-03-01# and ModifyDate<=#2008-03-31# and "
            "Remark like '%借%' |"_s;
+    // one asset's life: its modifications, repairs and accessories, a blank line between
+    const QString repairsOfOne = u"送修日期,故障描述,维修日期,维修费用,申请人,批准人,备注"_s;
+    const QString accessoriesOfOne = u"附件名称,型号规格,单位,数量,金额,备注"_s;
+    QTest::newRow("history of an asset")
+        << QStringList{u"history"_s, u"--asset"_s, u"1"_s}
+        << modificationHeader + u"|"_s + LedgerAssetCells(u"A-1"_s, u"电脑"_s, u"财务部"_s) +
+               u",2008-03-01,调拨,财务部,人事部,,,,,,,,,1,2,,张三,,外借||"_s + repairsOfOne +
+               u"|2008-03-01,屏幕坏,2008-03-05,100.5,张三,李四,已修好|2008-04-10,O'Neil的键盘,,200,O'Neil,,"
+               "屏幕坏||"_s +
+               accessoriesOfOne + u"|键盘,\"K-1, 黑\",个,1,80,|"_s;
+    QTest::newRow("history of an asset with accessories only")
+        << QStringList{u"history"_s, u"--asset"_s, u"2"_s}
+        << modificationHeader + u"||"_s + repairsOfOne + u"||"_s + accessoriesOfOne + u"|墨盒,,个,4,200,|"_s;
 }
 
 // The ledgers through the same condition sets and statements as their windows.
@@ -274,7 +287,10 @@ void TestCli::ledgers()
     const QString path = dir.filePath(u"register.mdb"_s);
     QVERIFY(MakeDatabase(
         path,
-        {u"insert into assets(Id, Code, Name, UseDept, Reduced) values (1, 'A-1', '电脑', '财务部', 0)"_s,
+        {u"insert into assets(Id, Code, Name, UseDept, Reduced) values (1, 'A-1', '电脑', '财务部', 0), "
+         "(2, 'A-2', '打印机', '人事部', 0)"_s,
+         u"insert into accessories(Id, AssetId, ProductName, PartNo, Unit, Qty, Fund) values "
+         "(1, 1, '键盘', 'K-1, 黑', '个', 1, 80), (2, 2, '墨盒', NULL, '个', 4, 200)"_s,
          u"insert into repair(Id, AssetId, SendDate, Malfunction, RepairDate, Fund, Handman, Sanctionman, "
          "[Note]) values (1, 1, '2008-03-01 00:00:00', '屏幕坏', '2008-03-05 00:00:00', 100.5, '张三', "
          "'李四', '已修好'), (2, 1, '2008-04-10 00:00:00', 'O''Neil的键盘', null, 200, 'O''Neil', null, "
@@ -349,6 +365,14 @@ void TestCli::badCommandLines_data()
         << QStringList{u"modifications"_s, u"--AssetId"_s, u"A-1"_s} << 2;
     QTest::newRow("modifications with a repair condition")
         << QStringList{u"modifications"_s, u"--Note"_s, u"x"_s} << 2;
+    QTest::newRow("history without an asset") << QStringList{u"history"_s} << 2;
+    QTest::newRow("history of an asset that is not a number")
+        << QStringList{u"history"_s, u"--asset"_s, u"A-1"_s} << 2;
+    QTest::newRow("history of asset 0") << QStringList{u"history"_s, u"--asset"_s, u"0"_s} << 2;
+    QTest::newRow("history of an asset that does not exist")
+        << QStringList{u"history"_s, u"--asset"_s, u"7"_s} << 2;
+    QTest::newRow("history with an unknown option")
+        << QStringList{u"history"_s, u"--asset"_s, u"1"_s, u"--reduced"_s, u"1"_s} << 2;
 }
 
 void TestCli::badCommandLines()

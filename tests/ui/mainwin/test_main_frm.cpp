@@ -12,6 +12,8 @@
 #include "forms/win_frm.h"
 #include "grid/qz_db_grid.h"
 #include "mainwin/main_frm.h"
+#include "records/asset_record_ledger.h"
+#include "records/asset_records_frm.h"
 #include "reports/qt_report_windows.h"
 #include "reports/rep.h"
 #include "reports/rep_designer_frm.h"
@@ -716,6 +718,9 @@ void TestMainFrm::commandPaths_data()
     const QStringList remove{u"message 您确定要删除 该资产的档案资料 吗?"_s, afterDelete};
     const QStringList find{u"dialog FinderFrm"_s};
     const QStringList helpMain{u"open main.htm"_s};
+    // the windows over the current asset's records
+    const QStringList repairs{u"window AssetRepairsFrm asset A03"_s};
+    const QStringList accessories{u"window AssetAccessoriesFrm asset A03"_s};
 
     // 文件
     QTest::newRow("menu 公司信息") << u"menu"_s << u"mnuCompanyInfo"_s
@@ -737,9 +742,9 @@ void TestMainFrm::commandPaths_data()
     QTest::newRow("menu 修改") << u"menu"_s << u"mnuModify"_s << modify;
     QTest::newRow("menu 删除") << u"menu"_s << u"mnuDelete"_s << remove;
     QTest::newRow("menu 附属设备及图片")
-        << u"menu"_s << u"mnuAccessories"_s << notProvided(u"附属设备及图片"_s);
+        << u"menu"_s << u"mnuAccessories"_s << accessories;
     QTest::newRow("menu 变更") << u"menu"_s << u"mnuChange"_s << notProvided(u"变更"_s);
-    QTest::newRow("menu 维修") << u"menu"_s << u"mnuRepair"_s << notProvided(u"维修"_s);
+    QTest::newRow("menu 维修") << u"menu"_s << u"mnuRepair"_s << repairs;
     QTest::newRow("menu 减少") << u"menu"_s << u"mnuReduce"_s << notProvided(u"减少"_s);
     QTest::newRow("menu 盘点") << u"menu"_s << u"mnuStocktakeCollector"_s
                                << notProvided(u"通过数据采集器盘点"_s);
@@ -795,7 +800,7 @@ void TestMainFrm::commandPaths_data()
     QTest::newRow("button 增加") << u"button"_s << u"tbtnAdd"_s << add;
     QTest::newRow("button 减少") << u"button"_s << u"tbtnReduce"_s << notProvided(u"减少"_s);
     QTest::newRow("button 变更") << u"button"_s << u"tbtnChange"_s << notProvided(u"变更"_s);
-    QTest::newRow("button 维修") << u"button"_s << u"tbtnRepair"_s << notProvided(u"维修"_s);
+    QTest::newRow("button 维修") << u"button"_s << u"tbtnRepair"_s << repairs;
     QTest::newRow("button 折旧") << u"button"_s << u"tbtnDepreciation"_s
                                  << QStringList{u"window DepreciationFrm"_s};
     QTest::newRow("button 查找") << u"button"_s << u"tbtnFind"_s << find;
@@ -808,9 +813,8 @@ void TestMainFrm::commandPaths_data()
     QTest::newRow("popup 修改") << u"popup"_s << u"修改"_s << modify;
     QTest::newRow("popup 删除") << u"popup"_s << u"删除"_s << remove;
     QTest::newRow("popup 变更") << u"popup"_s << u"变更"_s << notProvided(u"变更"_s);
-    QTest::newRow("popup 维修") << u"popup"_s << u"维修"_s << notProvided(u"维修"_s);
-    QTest::newRow("popup 附属设备及图片")
-        << u"popup"_s << u"附属设备及图片"_s << notProvided(u"附属设备及图片"_s);
+    QTest::newRow("popup 维修") << u"popup"_s << u"维修"_s << repairs;
+    QTest::newRow("popup 附属设备及图片") << u"popup"_s << u"附属设备及图片"_s << accessories;
     QTest::newRow("popup 减少") << u"popup"_s << u"减少"_s << notProvided(u"减少"_s);
     QTest::newRow("popup 排序") << u"popup"_s << u"排序"_s << QStringList{u"dialog SortFrm"_s};
     QTest::newRow("popup 列选择") << u"popup"_s << u"列选择"_s << QStringList{u"dialog ehVisibleFrm"_s};
@@ -823,7 +827,7 @@ void TestMainFrm::commandPaths_data()
         << QStringList{u"message 导出成功,是否现在就打开?"_s, u"open assets.html"_s};
 
     // a double click on a row
-    QTest::newRow("double-click") << u"double-click"_s << QString() << notProvided(u"附属设备及图片"_s);
+    QTest::newRow("double-click") << u"double-click"_s << QString() << accessories;
 }
 
 void TestMainFrm::commandPaths()
@@ -908,6 +912,8 @@ void TestMainFrm::commandPaths()
     for (TWinFrm *window : frm.findChildren<TWinFrm *>(Qt::FindDirectChildrenOnly)) {
         if (window->isVisible()) {
             happened << u"window "_s + window->objectName();
+            if (auto *records = qobject_cast<TAssetRecordsFrm *>(window))
+                happened.last() += u" asset "_s + records->Ledger()->AssetSet()->CodeFld()->AsString();
             window->close();
         }
     }

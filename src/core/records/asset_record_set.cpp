@@ -1,0 +1,80 @@
+#include "asset_record_set.h"
+
+#include "data/database.h"
+
+TAssetRecordSet::TAssetRecordSet(TStatements statements, QObject *parent)
+    : TRecordSet(parent), m_statements(std::move(statements))
+{
+    m_id = Declare(TFieldType::Integer, "Id", -1, "Id", false);
+    m_assetId = Declare(TFieldType::Integer, "AssetId", -1, "AssetId", false);
+}
+
+TField *TAssetRecordSet::Declare(TFieldType type, const char *name, int size, const char *label, bool visible,
+                                 int width)
+{
+    TField *field = AddField(type, QString::fromLatin1(name), size, visible, QString::fromUtf8(label));
+    if (width > 0)
+        field->SetDisplayWidth(width);
+    return field;
+}
+
+int TAssetRecordSet::OpenByAsset(int assetId)
+{
+    return Query(QStringLiteral("select * from %1 where AssetId=:AssetId").arg(m_statements.Table),
+                 {DBParam(QStringLiteral("AssetId"), assetId)});
+}
+
+void TAssetRecordSet::InitRecord(int assetId)
+{
+    m_assetId->SetAsInteger(assetId);
+}
+
+void TAssetRecordSet::Save()
+{
+    TDataSet *ds = DataSet();
+    if (ds->State() == TDataSetState::Browse)
+        ds->Edit();
+    int id = m_id->AsInteger();
+    const bool insert = id == 0;
+    if (insert) {
+        GlobalRecordSet().Query(QStringLiteral("select max(Id) from %1").arg(m_statements.Table));
+        id = GlobalRecordSet().DataSet()->Field(0)->AsInteger() + 1;
+    }
+    TDBParameters params;
+    for (const QString &column : std::as_const(m_statements.Columns))
+        params.append(DBParam(column, column == QLatin1String("Id") ? QVariant(id)
+                                                                     : ds->FieldByName(column)->Value()));
+    if (insert)
+        GlobalDatabase().Execute(m_statements.Insert, params);
+    else
+        GlobalDatabase().ExecOneRow(m_statements.Update, params);
+    m_id->SetAsInteger(id);
+    ds->Post();
+}
+
+void TAssetRecordSet::Delete()
+{
+    TDataSet *ds = DataSet();
+    if (!ds->Active() || ds->IsEmpty())
+        return;
+    GlobalDatabase().Execute(m_statements.Delete, {DBParam(m_statements.DeleteKey, m_id->AsInteger())});
+    TRecordSet::Delete();
+}
+
+void TAssetRecordSet::DeleteAll()
+{
+    TDataSet *ds = DataSet();
+    if (!ds->Active() || ds->IsEmpty())
+        return;
+    ds->LoadAll();
+    {
+        TTransaction transaction(GlobalDatabase());
+        for (int row = 0; row < ds->RecordCount(); ++row)
+            GlobalDatabase().Execute(m_statements.Delete,
+                                     {DBParam(m_statements.DeleteKey, ds->RowValue(row, m_id->Index()))});
+        transaction.Commit();
+    }
+    // the list follows once the table has
+    while (!ds->IsEmpty())
+        TRecordSet::Delete();
+}
