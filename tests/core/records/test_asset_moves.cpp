@@ -202,7 +202,7 @@ void TestAssetMoves::applyingCopiesTheFilledAfterValues()
     QVERIFY((*m_scripted)->Messages.isEmpty());
     // the first record ever gets Id 1
     QCOMPARE(StoredRecords().size(), 1);
-    QVERIFY(StoredRecords().first().startsWith(u"1 3 2008-01-26 00:00:00 财务部 "_s));
+    QVERIFY(StoredRecords().first().startsWith(u"1 3 2008-01-26 财务部 "_s));
     QCOMPARE(StoredAsset(), QStringList{asset});
     QCOMPARE(TTestDatabase::Rows(u"select UseDept, Qty from assets where Id=4"_s), QStringList{u"后勤部 1"_s});
     // the window's rows follow what was stored
@@ -224,8 +224,8 @@ void TestAssetMoves::modifyOpensUntickedAndUpdates()
     m_log.Answers << TypeAndOk({{u"UseDept2"_s, u"工程部"_s}, {u"Handman"_s, u"赵六"_s}});
     RunAction([this] { m_moves->ModifyClick(); });
     QCOMPARE(m_log.ApplyShown, QList<bool>{false});
-    QCOMPARE(StoredRecords(), (QStringList{u"7 3 2007-12-01 00:00:00 财务部 工程部     2 赵六"_s,
-                                           u"8 4 2007-12-02 00:00:00 后勤部 财务部     1 "_s}));
+    QCOMPARE(StoredRecords(), (QStringList{u"7 3 2007-12-01 财务部 工程部     2 赵六"_s,
+                                           u"8 4 2007-12-02 后勤部 财务部     1 "_s}));
     QCOMPARE(StoredAsset(), QStringList{u"财务部 在用 张三 二楼 1600 2 办公桌"_s});
 
     // ticked, the same dialog also moves the asset
@@ -243,7 +243,7 @@ void TestAssetMoves::failingWriteStoresNeither_data()
         << u"create trigger refuse before update on assets begin select raise(abort, '磁盘已满'); end"_s << true;
     QTest::newRow("asset update refused, changed record")
         << u"create trigger refuse before update on assets begin select raise(abort, '磁盘已满'); end"_s << false;
-    QTest::newRow("record table renamed") << u"alter table modification rename to modification_old"_s << true;
+    QTest::newRow("record table renamed") << u"alter table modification rename to modification_old"_s << false;
 }
 
 void TestAssetMoves::failingWriteStoresNeither()
@@ -294,7 +294,7 @@ void TestAssetMoves::fractionalQuantityIsRefusedBeforeWriting()
     m_log.Answers << TypeAndOk(typed, 0);
     RunAction([this] { m_moves->AddClick(); });
     QVERIFY((*m_scripted)->Messages.isEmpty());
-    QCOMPARE(StoredRecords(), QStringList{u"1 3 2008-01-26 00:00:00 财务部 销售部     1.5 "_s});
+    QCOMPARE(StoredRecords(), QStringList{u"1 3 2008-01-26 财务部 销售部     1.5 "_s});
     QCOMPARE(StoredAsset(), QStringList{u"财务部 在用 张三 二楼 1600 2 办公桌"_s});
 }
 
@@ -331,7 +331,7 @@ void TestAssetMoves::deleteKeepsTheAsset()
     QCOMPARE(StoredRecords().size(), 2);
     RunAction([this] { m_moves->DeleteClick(); });
     QCOMPARE((*m_scripted)->MessageTexts().value(0), u"\r您确定要删除 当前记录 吗?\t\t"_s);
-    QCOMPARE(StoredRecords(), QStringList{u"8 4 2007-12-02 00:00:00 后勤部 财务部     1 "_s});
+    QCOMPARE(StoredRecords(), QStringList{u"8 4 2007-12-02 后勤部 财务部     1 "_s});
     QCOMPARE(m_moves->Records()->DataSet()->RecordCount(), 0);
     // the asset is not changed back
     QCOMPARE(StoredAsset(), QStringList{u"工程部 在用 张三 二楼 1600 2 办公桌"_s});

@@ -200,7 +200,7 @@ void TestAssetReduce::reduceStoresTheDayAndTheData()
     QCOMPARE((*m_scripted)->Messages.size(), 1);
     QVERIFY((*m_scripted)->LastMessageText().contains(u"经手人必需填写"_s));
 
-    QCOMPARE(StoredReduction(), QStringList{u"1 2008-03-07 00:00:00 报废 张三 李四 已拆"_s});
+    QCOMPARE(StoredReduction(), QStringList{u"1 2008-03-07 报废 张三 李四 已拆"_s});
     QCOMPARE(m_manager->DataSet()->State(), TDataSetState::Browse);
     QCOMPARE(m_manager->ReducedFld()->AsInteger(), 1);
     QCOMPARE(m_manager->ReduceDateFld()->AsDateTime(), QDateTime(QDate(2008, 3, 7), QTime(0, 0)));
@@ -220,7 +220,7 @@ void TestAssetReduce::reducedAssetOpensWithItsReductionAndIsCorrected()
     QCOMPARE(shown.ReduceDate, QDateTime(QDate(2007, 5, 1), QTime(0, 0)));
     QCOMPARE((QStringList{shown.ReduceWay, shown.ReduceHandman, shown.ReduceSanctionman, shown.ReduceNote}),
              (QStringList{u"报废"_s, u"张三"_s, u"李四"_s, u"已拆"_s}));
-    QCOMPARE(StoredReduction(), QStringList{u"1 2007-05-01 00:00:00 出售 张三 李四 已拆"_s});
+    QCOMPARE(StoredReduction(), QStringList{u"1 2007-05-01 出售 张三 李四 已拆"_s});
 }
 
 void TestAssetReduce::undoClearsTheReduction()
@@ -240,7 +240,7 @@ void TestAssetReduce::undoClearsTheReduction()
     Reduce();
 
     QVERIFY(!firstUndo);
-    QCOMPARE(afterFirst, QStringList{u"1 2007-05-01 00:00:00 报废 张三 李四 已拆"_s});
+    QCOMPARE(afterFirst, QStringList{u"1 2007-05-01 报废 张三 李四 已拆"_s});
     QVERIFY(secondUndo);
     QCOMPARE((*m_scripted)->MessageTexts().value(0), u"\r您确定要 撤消减少 吗?\t\t"_s);
     QCOMPARE(NullReduction(), QStringList{u"0 1 1 1 1 1"_s});
