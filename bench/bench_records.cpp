@@ -1,14 +1,18 @@
-// Opening the repair records and the accessories of one asset that has a thousand of each, as their windows
-// do, against opening that asset alone.
+// Opening the repair records and the accessories of one asset that has a thousand of each, and the picture
+// strip of an asset with fifty photos, as their windows do, against opening that asset alone.
 #include "asset_generator.h"
 #include "bench_support.h"
 
 #include "assets/asset_set.h"
 #include "data/database.h"
 #include "records/accessories_set.h"
+#include "records/image_strip.h"
 #include "records/repair_set.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
 
 namespace {
 
@@ -80,11 +84,59 @@ void OpenAccessories(benchmark::State &state)
     }
 }
 
+constexpr int PicturesPerAsset = 50;
+
+// The asset with the pictures: the same asset, given fifty photos of 1600 × 1200 (JPEG, a phone's size)
+// once per run.
+int PicturedAsset()
+{
+    static const int assetId = [] {
+        const int id = RecordedAsset();
+        TTransaction transaction(GlobalDatabase());
+        GlobalDatabase().Execute(QStringLiteral("delete from assetimages"));
+        for (int i = 1; i <= PicturesPerAsset; ++i) {
+            QImage photo(1600, 1200, QImage::Format_RGB32);
+            QPainter painter(&photo);
+            QLinearGradient gradient(0, 0, 1600, 1200);
+            gradient.setColorAt(0, QColor::fromHsv((i * 37) % 360, 160, 220));
+            gradient.setColorAt(1, QColor::fromHsv((i * 71) % 360, 200, 90));
+            painter.fillRect(photo.rect(), gradient);
+            painter.drawText(photo.rect(), Qt::AlignCenter, QStringLiteral("第%1张").arg(i));
+            painter.end();
+            QByteArray jpeg;
+            QBuffer buffer(&jpeg);
+            buffer.open(QIODevice::WriteOnly);
+            photo.save(&buffer, "JPEG", 85);
+            GlobalDatabase().Execute(QStringLiteral("insert into assetimages(Id, AssetId, Ext, Subject, Photo) "
+                                                    "values (%1, %2, '.jpg', '照片%1', x'%3')")
+                                         .arg(i)
+                                         .arg(id)
+                                         .arg(QString::fromLatin1(jpeg.toHex())));
+        }
+        transaction.Commit();
+        return id;
+    }();
+    return assetId;
+}
+
+// The strip's pictures read and decoded, as the accessories window does before drawing its thumbnails.
+void OpenPictureStrip(benchmark::State &state)
+{
+    const int id = PicturedAsset();
+    for (auto _ : state) {
+        TImageStrip strip;
+        KeepTime(state, "OpenPictureStrip", Seconds([&] { strip.LoadAsset(id); }));
+        state.counters["pictures"] = strip.Pictures().size();
+    }
+    state.counters["peak_MiB"] = ProcStatusMiB("VmHWM:");
+}
+
 } // namespace
 
 BENCHMARK(OpenAsset)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(OpenRepairs)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(OpenAccessories)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(OpenPictureStrip)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 int main(int argc, char **argv)
 {
@@ -92,5 +144,7 @@ int main(int argc, char **argv)
     // a thousand short rows read within the time of forty single-asset reads (a few milliseconds)
     AddRatioTarget("OpenRepairs", "OpenAsset", 40);
     AddRatioTarget("OpenAccessories", "OpenAsset", 40);
+    // fifty photos are decoded whole: measured, no target
+    AddRatioTarget("OpenPictureStrip", "OpenAsset", 0);
     return RunBenchmarksOnGeneratedAssets(argc, argv);
 }

@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+class TAssetReducer;
+
 // The field list, calculated and lookup fields, depreciation results and the reduction and quantity updates.
 class TCustomAssetsSet : public TRecordSet
 {
@@ -156,6 +158,21 @@ public:
     // accessories and pictures, each click another; on an empty list the empty message instead.
     void RepairsClick();
     void AccessoriesClick();
+
+    // The dialog of "减少", made anew per call, and the report chooser over data sets bound as "d0", "d1", …
+    // for a report group; the window layer supplies both.
+    using TReducerFactory = std::function<std::unique_ptr<TAssetReducer>()>;
+    using TReportPrinter = std::function<void(const QList<TDataSet *> &dataSets, int groupId)>;
+    // "减少" (right 11): the reduction dialog for the current asset. OK reduces it, or corrects the stored
+    // reduction of a reduced asset; a failing write shows its message and the dialog again.
+    void ReduceClick(const TReducerFactory &makeDialog, const TReportPrinter &print);
+    // The dialog's "撤消": the current asset back in service, its reduction columns null.
+    void UndoReduce();
+    // The dialog's "打印...": the report chooser of group 6 over the asset list.
+    void PrintReduceClick(const TReportPrinter &print);
+    // "变更": opens the modification ledger of the current asset (no right; the ledger's commands check
+    // their own). `open` gets the asset's Id.
+    void MovesClick(const std::function<void(int assetId)> &open);
 
 private:
     void OpenAssetWindow(const TAssetWindowOpener &open) const;

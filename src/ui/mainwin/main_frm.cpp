@@ -13,6 +13,8 @@
 #include "forms/popup_menu.h"
 #include "records/asset_accessories_frm.h"
 #include "records/asset_repairs_frm.h"
+#include "records/asset_moves_frm.h"
+#include "records/asset_reduce_frm.h"
 #include "reports/assets_sum_frm.h"
 #include "reports/modi_reports_frm.h"
 #include "reports/rep.h"
@@ -263,9 +265,9 @@ void TmainFrm::BuildMenus()
     AddCommand(assetMenu, "mnuAccessories", QStringLiteral("附属设备及图片"), NoRight,
                [this] { m_assets.AccessoriesClick(); });
     assetMenu->addSeparator();
-    AddPlaceholder(assetMenu, "mnuChange", QStringLiteral("变更"));
+    AddCommand(assetMenu, "mnuChange", QStringLiteral("变更"), NoRight, [this] { ShowAssetMoves(m_assets, this); });
     AddCommand(assetMenu, "mnuRepair", QStringLiteral("维修"), NoRight, [this] { m_assets.RepairsClick(); });
-    AddPlaceholder(assetMenu, "mnuReduce", QStringLiteral("减少"), Right::AssetReduce);
+    AddCommand(assetMenu, "mnuReduce", QStringLiteral("减少"), NoRight, [this] { ReduceAsset(m_assets, this); });
     QMenu *stocktake = assetMenu->addMenu(QStringLiteral("盘点"));
     stocktake->setObjectName(QStringLiteral("mnuStocktake"));
     AddPlaceholder(stocktake, "mnuStocktakeCollector", QStringLiteral("通过数据采集器盘点..."));

@@ -1,6 +1,7 @@
 #include "asset_accessories_frm.h"
 
 #include "accessory_editor_frm.h"
+#include "image_box.h"
 #include "assets/asset_set.h"
 #include "records/asset_record_ledger.h"
 #include "reports/report_dialogs.h"
@@ -27,12 +28,9 @@ TAssetAccessoriesFrm::TAssetAccessoriesFrm(QWidget *parent)
     caption->setObjectName(QStringLiteral("lblImages1"));
     caption->setMinimumHeight(20);
     layout->addWidget(caption);
-    ImageBox1 = new QWidget(pictures);
+    ImageBox1 = new TImageBox(pictures);
     ImageBox1->setObjectName(QStringLiteral("ImageBox1"));
     ImageBox1->setFixedHeight(150);
-    ImageBox1->setBackgroundRole(QPalette::Window);
-    auto *strip = new QHBoxLayout(ImageBox1);
-    strip->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(ImageBox1);
     AddBelowGrid(pictures);
 }
@@ -51,7 +49,12 @@ std::unique_ptr<TRecordEditor> TAssetAccessoriesFrm::NewEditor(TAssetRecordSet &
 
 void TAssetAccessoriesFrm::PrintClick()
 {
-    // "d2", the picture strip's picture set, is bound here once the strip is in the window
-    ShowReportDialogFor({Accessories()->Accessories()->DataSet(), Accessories()->AssetSet()->DataSet()},
+    ShowReportDialogFor({Accessories()->Accessories()->DataSet(), Accessories()->AssetSet()->DataSet(),
+                         ImageBox1->ImageSet()->DataSet()},
                         TAccessoriesSet::ReportGroup);
+}
+
+void TAssetAccessoriesFrm::AssetOpened(int assetId)
+{
+    ImageBox1->LoadImages(assetId);
 }

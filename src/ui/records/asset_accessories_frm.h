@@ -4,6 +4,7 @@
 #include "asset_records_frm.h"
 
 class TAccessoryLedger;
+class TImageBox;
 
 class TAssetAccessoriesFrm : public TAssetRecordsFrm
 {
@@ -13,11 +14,13 @@ public:
     explicit TAssetAccessoriesFrm(QWidget *parent = nullptr);
 
     TAccessoryLedger *Accessories() const;
+    TImageBox *ImageBox() const { return ImageBox1; }
 
 protected:
     std::unique_ptr<TRecordEditor> NewEditor(TAssetRecordSet &records) override;
     void PrintClick() override;
+    void AssetOpened(int assetId) override;
 
 private:
-    QWidget *ImageBox1;
+    TImageBox *ImageBox1;
 };

@@ -66,4 +66,5 @@ void TAssetRecordsFrm::OpenAsset(int assetId)
     // a text longer than its box shows its beginning
     for (QLineEdit *box : ui->GroupBox1->findChildren<QLineEdit *>())
         box->setCursorPosition(0);
+    AssetOpened(assetId);
 }

@@ -34,6 +34,8 @@ protected:
     virtual std::unique_ptr<TRecordEditor> NewEditor(TAssetRecordSet &records) = 0;
     // "打印...": the template chooser of the window's report group.
     virtual void PrintClick() = 0;
+    // After OpenAsset has read the asset and its records: what else a window shows of the asset.
+    virtual void AssetOpened(int assetId) { Q_UNUSED(assetId); }
 
 private:
     std::unique_ptr<Ui::AssetRecordsPanel> ui;

@@ -721,6 +721,8 @@ void TestMainFrm::commandPaths_data()
     // the windows over the current asset's records
     const QStringList repairs{u"window AssetRepairsFrm asset A03"_s};
     const QStringList accessories{u"window AssetAccessoriesFrm asset A03"_s};
+    const QStringList moves{u"window AssetMovesFrm"_s};
+    const QStringList reduce{u"dialog AssetReduceFrm"_s};
 
     // 文件
     QTest::newRow("menu 公司信息") << u"menu"_s << u"mnuCompanyInfo"_s
@@ -743,9 +745,9 @@ void TestMainFrm::commandPaths_data()
     QTest::newRow("menu 删除") << u"menu"_s << u"mnuDelete"_s << remove;
     QTest::newRow("menu 附属设备及图片")
         << u"menu"_s << u"mnuAccessories"_s << accessories;
-    QTest::newRow("menu 变更") << u"menu"_s << u"mnuChange"_s << notProvided(u"变更"_s);
+    QTest::newRow("menu 变更") << u"menu"_s << u"mnuChange"_s << moves;
     QTest::newRow("menu 维修") << u"menu"_s << u"mnuRepair"_s << repairs;
-    QTest::newRow("menu 减少") << u"menu"_s << u"mnuReduce"_s << notProvided(u"减少"_s);
+    QTest::newRow("menu 减少") << u"menu"_s << u"mnuReduce"_s << reduce;
     QTest::newRow("menu 盘点") << u"menu"_s << u"mnuStocktakeCollector"_s
                                << notProvided(u"通过数据采集器盘点"_s);
     QTest::newRow("menu 折旧表") << u"menu"_s << u"mnuDepreciation"_s
@@ -798,8 +800,8 @@ void TestMainFrm::commandPaths_data()
     // tool buttons, clicked
     QTest::newRow("button 帮助") << u"button"_s << u"tbtnHelp"_s << helpMain;
     QTest::newRow("button 增加") << u"button"_s << u"tbtnAdd"_s << add;
-    QTest::newRow("button 减少") << u"button"_s << u"tbtnReduce"_s << notProvided(u"减少"_s);
-    QTest::newRow("button 变更") << u"button"_s << u"tbtnChange"_s << notProvided(u"变更"_s);
+    QTest::newRow("button 减少") << u"button"_s << u"tbtnReduce"_s << reduce;
+    QTest::newRow("button 变更") << u"button"_s << u"tbtnChange"_s << moves;
     QTest::newRow("button 维修") << u"button"_s << u"tbtnRepair"_s << repairs;
     QTest::newRow("button 折旧") << u"button"_s << u"tbtnDepreciation"_s
                                  << QStringList{u"window DepreciationFrm"_s};
@@ -812,10 +814,10 @@ void TestMainFrm::commandPaths_data()
     QTest::newRow("popup 复制增加") << u"popup"_s << u"复制增加"_s << copyAdd;
     QTest::newRow("popup 修改") << u"popup"_s << u"修改"_s << modify;
     QTest::newRow("popup 删除") << u"popup"_s << u"删除"_s << remove;
-    QTest::newRow("popup 变更") << u"popup"_s << u"变更"_s << notProvided(u"变更"_s);
+    QTest::newRow("popup 变更") << u"popup"_s << u"变更"_s << moves;
     QTest::newRow("popup 维修") << u"popup"_s << u"维修"_s << repairs;
     QTest::newRow("popup 附属设备及图片") << u"popup"_s << u"附属设备及图片"_s << accessories;
-    QTest::newRow("popup 减少") << u"popup"_s << u"减少"_s << notProvided(u"减少"_s);
+    QTest::newRow("popup 减少") << u"popup"_s << u"减少"_s << reduce;
     QTest::newRow("popup 排序") << u"popup"_s << u"排序"_s << QStringList{u"dialog SortFrm"_s};
     QTest::newRow("popup 列选择") << u"popup"_s << u"列选择"_s << QStringList{u"dialog ehVisibleFrm"_s};
     QTest::newRow("popup 保存表格样式")

@@ -11,10 +11,16 @@
 #include "records/asset_accessories_frm.h"
 #include "records/asset_record_ledger.h"
 #include "records/asset_repairs_frm.h"
+#include "records/image_box.h"
+#include "reports/rep.h"
+#include "reports/report_data.h"
+#include "reports/reporter_frm.h"
 #include "users/operator.h"
 #include "window_session.h"
 
+#include <QBuffer>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -173,8 +179,18 @@ void TestAssetRecordsFrm::repairsWindow()
 void TestAssetRecordsFrm::failingSaveKeepsTheInput()
 {
     TSession session;
+    // one picture of the asset, which the strip shows
+    QImage photo(40, 30, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "PNG");
+    QVERIFY(session.db.Exec(u"insert into assetimages(Id, AssetId, Ext, Subject, Photo) values "
+                            u"(1, 5, '.png', '正面', x'%1')"_s.arg(QString::fromLatin1(png.toHex()))));
     auto *frm = new TAssetAccessoriesFrm;
     frm->OpenAsset(5);
+    QCOMPARE(frm->ImageBox()->Photos().size(), 1);
     QVERIFY(ShowActive(frm));
     const QStringList before = TTestDatabase::Rows(u"select * from accessories"_s);
     // a quantity that is no number, then a table gone: the dialog stays with the input each time
@@ -205,8 +221,18 @@ void TestAssetRecordsFrm::failingSaveKeepsTheInput()
 void TestAssetRecordsFrm::accessoriesWindow()
 {
     TSession session;
+    // one picture of the asset, which the strip shows
+    QImage photo(40, 30, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "PNG");
+    QVERIFY(session.db.Exec(u"insert into assetimages(Id, AssetId, Ext, Subject, Photo) values "
+                            u"(1, 5, '.png', '正面', x'%1')"_s.arg(QString::fromLatin1(png.toHex()))));
     auto *frm = new TAssetAccessoriesFrm;
     frm->OpenAsset(5);
+    QCOMPARE(frm->ImageBox()->Photos().size(), 1);
     QVERIFY(ShowActive(frm));
     QCOMPARE(frm->windowTitle(), u"附属设备"_s);
     QCOMPARE(Child<QLabel>(frm, "LblTitle1")->text(), u"固定资产附属设备台帐"_s);
@@ -221,6 +247,17 @@ void TestAssetRecordsFrm::accessoriesWindow()
     const int stripTop = strip->mapTo(frm, QPoint(0, 0)).y();
     QVERIFY(stripTop >= grid->mapTo(frm, QPoint(0, grid->height())).y());
     QVERIFY(stripTop + 150 <= Child<QWidget>(frm, "StatusPanel1")->mapTo(frm, QPoint(0, 0)).y());
+
+    // "打印..." binds the accessories, the asset and its pictures, as the templates of the group read them
+    QStringList bound;
+    session.scripted->DialogScripts.enqueue([&bound](QWidget *dialog) {
+        if (auto *reporter = qobject_cast<TReporterFrm *>(dialog))
+            for (const auto &[name, source] : reporter->Reper()->DataSources())
+                bound << u"%1:%2"_s.arg(name).arg(source->RowCount());
+        return 0;
+    });
+    Trigger(grid->PopupMenuQz(), u"打印..."_s);
+    QCOMPARE(bound, (QStringList{u"d0:1"_s, u"d1:1"_s, u"d2:1"_s}));
 
     // "增加" from the menu: every box empty, units from their pick list
     QString shown;
