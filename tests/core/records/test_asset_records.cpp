@@ -430,27 +430,38 @@ void TestAssetRecords::deleteAsksAndDeletesOne()
 void TestAssetRecords::emptyList_data()
 {
     QTest::addColumn<int>("kind");
-    QTest::addColumn<bool>("remove");
+    QTest::addColumn<int>("command"); // 0 add, 1 modify, 2 delete
     QTest::addColumn<QStringList>("messages");
     const QStringList empty{u"\r\n数据集为空, 不能进行操作.\t"_s};
-    QTest::newRow("repairs 修改") << int(Repairs) << false << empty;
-    QTest::newRow("repairs 删除") << int(Repairs) << true << empty;
-    QTest::newRow("accessories 修改") << int(Accessories) << false << empty;
+    QTest::newRow("repairs 修改") << int(Repairs) << 1 << empty;
+    QTest::newRow("repairs 删除") << int(Repairs) << 2 << empty;
+    QTest::newRow("accessories 修改") << int(Accessories) << 1 << empty;
     // an accessory delete asks first, then finds nothing to delete
-    QTest::newRow("accessories 删除") << int(Accessories) << true
+    QTest::newRow("accessories 删除") << int(Accessories) << 2
                                     << QStringList{u"\r您确定要删除 当前记录 吗?\t\t"_s};
+    // the window's asset is gone: no record without an asset
+    QTest::newRow("repairs 增加") << int(Repairs) << 0 << empty;
+    QTest::newRow("accessories 增加") << int(Accessories) << 0 << empty;
 }
 
 void TestAssetRecords::emptyList()
 {
     QFETCH(int, kind);
-    QFETCH(bool, remove);
+    QFETCH(int, command);
     QFETCH(QStringList, messages);
     Fixture();
     const QStringList before = TableRows(TKind(kind));
-    const auto ledger = Open(TKind(kind), 9); // an asset without records
+    const auto ledger = Open(TKind(kind), 9); // no such asset, no records
     (*m_scripted)->MessageAnswers << TMsgButton::Ok;
-    RunAction([&] { remove ? ledger->DeleteClick() : ledger->ModifyClick(); });
+    m_answers << Type({});
+    RunAction([&] {
+        if (command == 0)
+            ledger->AddClick();
+        else if (command == 1)
+            ledger->ModifyClick();
+        else
+            ledger->DeleteClick();
+    });
     QCOMPARE((*m_scripted)->MessageTexts(), messages);
     QVERIFY(m_shown.isEmpty());
     QCOMPARE(TableRows(TKind(kind)), before);
