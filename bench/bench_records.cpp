@@ -33,9 +33,10 @@ int RecordedAsset()
                                     .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
                                     .arg(1 + i % 28, 2, 10, QLatin1Char('0'));
             GlobalDatabase().Execute(
-                QStringLiteral("insert into repair(Id, AssetId, SendDate, Malfunction, RepairDate, RepairDetails, "
-                               "Fund, Handman, Sanctionman, [Note]) values (%1, %2, %3, '第%1次故障: 无法开机', "
-                               "%3, '更换电源模块并清理内部灰尘, 测试运行正常', %4, '张三', '李四', '保修期外')")
+                QStringLiteral(
+                    "insert into repair(Id, AssetId, SendDate, Malfunction, RepairDate, RepairDetails, "
+                    "Fund, Handman, Sanctionman, [Note]) values (%1, %2, %3, '第%1次故障: 无法开机', "
+                    "%3, '更换电源模块并清理内部灰尘, 测试运行正常', %4, '张三', '李四', '保修期外')")
                     .arg(i)
                     .arg(id)
                     .arg(day)

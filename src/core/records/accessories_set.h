@@ -1,6 +1,6 @@
 #pragma once
 // The accessories of an asset (table accessories): attached parts, spares and add-ons with their name,
-// specification, unit, quantity and amount.
+// model, unit, quantity and amount.
 
 #include "asset_record_set.h"
 

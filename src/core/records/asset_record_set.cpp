@@ -42,8 +42,8 @@ void TAssetRecordSet::Save()
     }
     TDBParameters params;
     for (const QString &column : std::as_const(m_statements.Columns))
-        params.append(DBParam(column, column == QLatin1String("Id") ? QVariant(id)
-                                                                     : ds->FieldByName(column)->Value()));
+        params.append(
+            DBParam(column, column == QLatin1String("Id") ? QVariant(id) : ds->FieldByName(column)->Value()));
     if (insert)
         GlobalDatabase().Execute(m_statements.Insert, params);
     else

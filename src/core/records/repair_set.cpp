@@ -6,19 +6,20 @@ namespace {
 
 TAssetRecordSet::TStatements RepairStatements()
 {
-    return {QStringLiteral("repair"),
-            QStringLiteral("insert into repair(Id, AssetId, SendDate, Malfunction, RepairDate, RepairDetails, "
-                           "Fund, Handman, Sanctionman, [Note]) values (:Id, :AssetId, :SendDate, :Malfunction, "
-                           ":RepairDate, :RepairDetails, :Fund, :Handman, :Sanctionman, :Note)"),
-            QStringLiteral("update repair set AssetId=:AssetId, SendDate=:SendDate, Malfunction=:Malfunction, "
-                           "RepairDate=:RepairDate, RepairDetails=:RepairDetails, Fund=:Fund, Handman=:Handman, "
-                           "Sanctionman=:Sanctionman, [Note]=:Note where Id=:Id"),
-            QStringLiteral("delete from repair where Id=:Code"),
-            QStringLiteral("Code"),
-            {QStringLiteral("Id"), QStringLiteral("AssetId"), QStringLiteral("SendDate"),
-             QStringLiteral("Malfunction"), QStringLiteral("RepairDate"), QStringLiteral("RepairDetails"),
-             QStringLiteral("Fund"), QStringLiteral("Handman"), QStringLiteral("Sanctionman"),
-             QStringLiteral("Note")}};
+    return {
+        QStringLiteral("repair"),
+        QStringLiteral("insert into repair(Id, AssetId, SendDate, Malfunction, RepairDate, RepairDetails, "
+                       "Fund, Handman, Sanctionman, [Note]) values (:Id, :AssetId, :SendDate, :Malfunction, "
+                       ":RepairDate, :RepairDetails, :Fund, :Handman, :Sanctionman, :Note)"),
+        QStringLiteral("update repair set AssetId=:AssetId, SendDate=:SendDate, Malfunction=:Malfunction, "
+                       "RepairDate=:RepairDate, RepairDetails=:RepairDetails, Fund=:Fund, Handman=:Handman, "
+                       "Sanctionman=:Sanctionman, [Note]=:Note where Id=:Id"),
+        QStringLiteral("delete from repair where Id=:Code"),
+        QStringLiteral("Code"),
+        {QStringLiteral("Id"), QStringLiteral("AssetId"), QStringLiteral("SendDate"),
+         QStringLiteral("Malfunction"), QStringLiteral("RepairDate"), QStringLiteral("RepairDetails"),
+         QStringLiteral("Fund"), QStringLiteral("Handman"), QStringLiteral("Sanctionman"),
+         QStringLiteral("Note")}};
 }
 
 } // namespace

@@ -24,13 +24,18 @@ TAssetRecordsFrm::TAssetRecordsFrm(TAssetRecordLedger *ledger, const QString &li
     // the asset as it was when the window opened; the window never writes it
     TAssetsSet *asset = m_ledger->AssetSet();
     auto *binder = new TFieldBinder(this);
-    const std::pair<QWidget *, TField *> boxes[] = {
-        {ui->edtCode1, asset->CodeFld()},           {ui->edtName1, asset->NameFld()},
-        {ui->edtPartNo1, asset->PartNoFld()},       {ui->edtGBCode1, asset->GBCodeFld()},
-        {ui->edtFactory1, asset->FactoryFld()},     {ui->edtBuildDate1, asset->BuildDateFld()},
-        {ui->edtUnit1, asset->UnitFld()},           {ui->edtConfig1, asset->ConfigFld()},
-        {ui->edtUseState1, asset->UseStateFld()},   {ui->edtUseDept1, asset->UseDeptFld()},
-        {ui->edtDepositary1, asset->DepositaryFld()}, {ui->edtAddKind1, asset->AddKindFld()}};
+    const std::pair<QWidget *, TField *> boxes[] = {{ui->edtCode1, asset->CodeFld()},
+                                                    {ui->edtName1, asset->NameFld()},
+                                                    {ui->edtPartNo1, asset->PartNoFld()},
+                                                    {ui->edtGBCode1, asset->GBCodeFld()},
+                                                    {ui->edtFactory1, asset->FactoryFld()},
+                                                    {ui->edtBuildDate1, asset->BuildDateFld()},
+                                                    {ui->edtUnit1, asset->UnitFld()},
+                                                    {ui->edtConfig1, asset->ConfigFld()},
+                                                    {ui->edtUseState1, asset->UseStateFld()},
+                                                    {ui->edtUseDept1, asset->UseDeptFld()},
+                                                    {ui->edtDepositary1, asset->DepositaryFld()},
+                                                    {ui->edtAddKind1, asset->AddKindFld()}};
     for (const auto &[box, field] : boxes)
         binder->Bind(box, field);
 
@@ -47,7 +52,8 @@ TAssetRecordsFrm::TAssetRecordsFrm(TAssetRecordLedger *ledger, const QString &li
     AddMenuItem(menu, QStringLiteral("-"), true);
     AddMenuItem(menu, QStringLiteral("增加"), true, [this](const QVariant &) { m_ledger->AddClick(); });
 
-    connect(ui->Button1, &QAbstractButton::clicked, this, [this] { RunAction([this] { m_ledger->AddClick(); }); });
+    connect(ui->Button1, &QAbstractButton::clicked, this,
+            [this] { RunAction([this] { m_ledger->AddClick(); }); });
     connect(ui->MenuButton1, &QAbstractButton::clicked, this, [this] { PopupGridMenu(ui->MenuButton1); });
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
             [this] { RunAction([this] { m_ledger->ModifyClick(); }); });

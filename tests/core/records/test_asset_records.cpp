@@ -169,9 +169,10 @@ void TestAssetRecords::Fixture()
                        "'张三', '李四', '保修期外'), "
                        "(4, 5, '2007-09-10 00:00:00', '屏幕闪', NULL, NULL, NULL, NULL, NULL, NULL), "
                        "(7, 3, '2006-01-02 00:00:00', '桌腿松', NULL, NULL, 20, NULL, NULL, NULL)"_s));
-    QVERIFY(m_db->Exec(u"insert into accessories(Id, AssetId, ProductName, PartNo, Unit, Qty, Fund, Remark) "
-                       "values (2, 5, '键盘', 'K-1', '个', 1, 80, NULL), "
-                       "(4, 5, '鼠标', 'M-2', '个', 2, 60, '无线'), (7, 3, '抽屉锁', NULL, '把', 1, 15, NULL)"_s));
+    QVERIFY(m_db->Exec(
+        u"insert into accessories(Id, AssetId, ProductName, PartNo, Unit, Qty, Fund, Remark) "
+        "values (2, 5, '键盘', 'K-1', '个', 1, 80, NULL), "
+        "(4, 5, '鼠标', 'M-2', '个', 2, 60, '无线'), (7, 3, '抽屉锁', NULL, '把', 1, 15, NULL)"_s));
 }
 
 std::unique_ptr<TAssetRecordLedger> TestAssetRecords::Open(TKind kind, int assetId)
@@ -189,16 +190,20 @@ void TestAssetRecords::fieldsInTheirOrder_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QStringList>("fields"); // name:caption, hidden ones marked (hidden)
     QTest::newRow("repairs") << int(Repairs)
-                             << QStringList{u"Id:Id (hidden)"_s,        u"AssetId:AssetId (hidden)"_s,
-                                            u"SendDate:送修日期"_s,     u"Malfunction:故障描述"_s,
-                                            u"RepairDate:维修日期"_s,   u"RepairDetails:维修描述 (hidden)"_s,
-                                            u"Fund:维修费用"_s,         u"Handman:申请人"_s,
-                                            u"Sanctionman:批准人"_s,    u"Note:备注"_s};
+                             << QStringList{u"Id:Id (hidden)"_s,      u"AssetId:AssetId (hidden)"_s,
+                                            u"SendDate:送修日期"_s,   u"Malfunction:故障描述"_s,
+                                            u"RepairDate:维修日期"_s, u"RepairDetails:维修描述 (hidden)"_s,
+                                            u"Fund:维修费用"_s,       u"Handman:申请人"_s,
+                                            u"Sanctionman:批准人"_s,  u"Note:备注"_s};
     QTest::newRow("accessories") << int(Accessories)
-                                 << QStringList{u"Id:Id (hidden)"_s,     u"AssetId:AssetId (hidden)"_s,
-                                                u"ProductName:附件名称"_s, u"PartNo:型号规格"_s,
-                                                u"Unit:单位"_s,          u"Qty:数量"_s,
-                                                u"Fund:金额"_s,          u"Remark:备注"_s};
+                                 << QStringList{u"Id:Id (hidden)"_s,
+                                                u"AssetId:AssetId (hidden)"_s,
+                                                u"ProductName:附件名称"_s,
+                                                u"PartNo:型号规格"_s,
+                                                u"Unit:单位"_s,
+                                                u"Qty:数量"_s,
+                                                u"Fund:金额"_s,
+                                                u"Remark:备注"_s};
 }
 
 void TestAssetRecords::fieldsInTheirOrder()
@@ -278,8 +283,8 @@ void TestAssetRecords::keysAreTheLargestPlusOne()
     RunAction([&] { ledger->AddClick(); });
     RunAction([&] { ledger->AddClick(); });
     QCOMPARE(ListedIds(*ledger->Records()), (QStringList{u"2"_s, u"4"_s, u"8"_s, u"9"_s}));
-    QCOMPARE(TTestDatabase::Rows(u"select Id, AssetId, %1 from %2 where Id>7 order by Id"_s.arg(
-                 text, Table(TKind(kind)))),
+    QCOMPARE(TTestDatabase::Rows(
+                 u"select Id, AssetId, %1 from %2 where Id>7 order by Id"_s.arg(text, Table(TKind(kind)))),
              (QStringList{u"8 5 甲"_s, u"9 5 乙"_s}));
     // the new row is the current one
     QCOMPARE(ledger->Records()->IdFld()->AsInteger(), 9);
@@ -430,27 +435,38 @@ void TestAssetRecords::deleteAsksAndDeletesOne()
 void TestAssetRecords::emptyList_data()
 {
     QTest::addColumn<int>("kind");
-    QTest::addColumn<bool>("remove");
+    QTest::addColumn<int>("command"); // 0 add, 1 modify, 2 delete
     QTest::addColumn<QStringList>("messages");
     const QStringList empty{u"\r\n数据集为空, 不能进行操作.\t"_s};
-    QTest::newRow("repairs 修改") << int(Repairs) << false << empty;
-    QTest::newRow("repairs 删除") << int(Repairs) << true << empty;
-    QTest::newRow("accessories 修改") << int(Accessories) << false << empty;
+    QTest::newRow("repairs 修改") << int(Repairs) << 1 << empty;
+    QTest::newRow("repairs 删除") << int(Repairs) << 2 << empty;
+    QTest::newRow("accessories 修改") << int(Accessories) << 1 << empty;
     // an accessory delete asks first, then finds nothing to delete
-    QTest::newRow("accessories 删除") << int(Accessories) << true
-                                    << QStringList{u"\r您确定要删除 当前记录 吗?\t\t"_s};
+    QTest::newRow("accessories 删除")
+        << int(Accessories) << 2 << QStringList{u"\r您确定要删除 当前记录 吗?\t\t"_s};
+    // the window's asset is gone: no record without an asset
+    QTest::newRow("repairs 增加") << int(Repairs) << 0 << empty;
+    QTest::newRow("accessories 增加") << int(Accessories) << 0 << empty;
 }
 
 void TestAssetRecords::emptyList()
 {
     QFETCH(int, kind);
-    QFETCH(bool, remove);
+    QFETCH(int, command);
     QFETCH(QStringList, messages);
     Fixture();
     const QStringList before = TableRows(TKind(kind));
-    const auto ledger = Open(TKind(kind), 9); // an asset without records
+    const auto ledger = Open(TKind(kind), 9); // no such asset, no records
     (*m_scripted)->MessageAnswers << TMsgButton::Ok;
-    RunAction([&] { remove ? ledger->DeleteClick() : ledger->ModifyClick(); });
+    m_answers << Type({});
+    RunAction([&] {
+        if (command == 0)
+            ledger->AddClick();
+        else if (command == 1)
+            ledger->ModifyClick();
+        else
+            ledger->DeleteClick();
+    });
     QCOMPARE((*m_scripted)->MessageTexts(), messages);
     QVERIFY(m_shown.isEmpty());
     QCOMPARE(TableRows(TKind(kind)), before);

@@ -112,9 +112,9 @@ void TestAssetRecordsFrm::repairsWindow()
     QCOMPARE(Child<QLabel>(frm, "LblTitle1")->text(), u"固定资产维修台帐"_s);
     QCOMPARE(Child<QLabel>(frm, "lblRecords1")->text(), u"维修记录"_s);
     QStringList asset;
-    for (const char *box : {"edtCode1", "edtName1", "edtPartNo1", "edtGBCode1", "edtFactory1", "edtBuildDate1",
-                            "edtUnit1", "edtConfig1", "edtUseState1", "edtUseDept1", "edtDepositary1",
-                            "edtAddKind1"}) {
+    for (const char *box :
+         {"edtCode1", "edtName1", "edtPartNo1", "edtGBCode1", "edtFactory1", "edtBuildDate1", "edtUnit1",
+          "edtConfig1", "edtUseState1", "edtUseDept1", "edtDepositary1", "edtAddKind1"}) {
         asset << Child<QLineEdit>(frm, box)->text();
         QVERIFY(Child<QLineEdit>(frm, box)->isReadOnly());
     }
@@ -122,9 +122,8 @@ void TestAssetRecordsFrm::repairsWindow()
     auto *grid = Child<TRovoDBGrid>(frm, "DBGrid1");
     QCOMPARE(grid->LayoutId(), 7);
     // the repair description is edited in the dialog only
-    QCOMPARE(ColumnCaptions(grid),
-             (QStringList{u"送修日期"_s, u"故障描述"_s, u"维修日期"_s, u"维修费用"_s, u"申请人"_s, u"批准人"_s,
-                          u"备注"_s}));
+    QCOMPARE(ColumnCaptions(grid), (QStringList{u"送修日期"_s, u"故障描述"_s, u"维修日期"_s, u"维修费用"_s,
+                                                u"申请人"_s, u"批准人"_s, u"备注"_s}));
     QCOMPARE(grid->model()->rowCount(), 2);
     QCOMPARE(MenuTexts(grid->PopupMenuQz(), 8),
              (QStringList{u"增加"_s, u"-"_s, u"删除"_s, u"修改"_s, u"-"_s, u"打印..."_s, u"-"_s, u"排序"_s}));
