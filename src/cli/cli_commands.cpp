@@ -662,7 +662,6 @@ int Check(const QStringList &arguments, const QString &dbFile)
     return found.isEmpty() && problems.isEmpty() ? 0 : 1;
 }
 
-
 // The pictures commands: "--name value" options, every one required unless optional says otherwise.
 bool PictureOptions(const QStringList &arguments, const QStringList &required, const QStringList &optional,
                     QHash<QString, QString> &values, QStringList &flags, const QStringList &flagNames = {})
@@ -715,11 +714,13 @@ int Pictures(const QString &command, const QStringList &arguments, const QString
     if (command == QLatin1String("pictures")) {
         parsed = PictureOptions(arguments, {QStringLiteral("asset")}, {}, values, flags);
     } else if (command == QLatin1String("picture-add")) {
-        parsed = PictureOptions(arguments, {QStringLiteral("asset"), QStringLiteral("file"), QStringLiteral("title")},
+        parsed = PictureOptions(arguments,
+                                {QStringLiteral("asset"), QStringLiteral("file"), QStringLiteral("title")},
                                 {}, values, flags);
         right = Right::ImageAdd;
     } else if (command == QLatin1String("picture-rename")) {
-        parsed = PictureOptions(arguments, {QStringLiteral("id"), QStringLiteral("title")}, {}, values, flags);
+        parsed =
+            PictureOptions(arguments, {QStringLiteral("id"), QStringLiteral("title")}, {}, values, flags);
         right = -1;
     } else if (command == QLatin1String("picture-set")) {
         parsed = PictureOptions(arguments, {QStringLiteral("id")}, {QStringLiteral("file")}, values, flags,
@@ -765,8 +766,9 @@ int Pictures(const QString &command, const QStringList &arguments, const QString
         if (command == QLatin1String("pictures")) {
             TImageStrip strip;
             strip.LoadAsset(assetId);
-            WriteCsvRow({QStringLiteral("Id"), QStringLiteral("名称"), QStringLiteral("格式"), QStringLiteral("宽"),
-                         QStringLiteral("高"), QStringLiteral("字节"), QStringLiteral("说明")});
+            WriteCsvRow({QStringLiteral("Id"), QStringLiteral("名称"), QStringLiteral("格式"),
+                         QStringLiteral("宽"), QStringLiteral("高"), QStringLiteral("字节"),
+                         QStringLiteral("说明")});
             TAssetImageSet *rows = strip.ImageSet();
             for (rows->DataSet()->First(); !rows->DataSet()->Eof(); rows->DataSet()->Next()) {
                 QString width, height, reason;
@@ -779,8 +781,8 @@ int Pictures(const QString &command, const QStringList &arguments, const QString
                 } catch (const Exception &error) {
                     reason = error.Message();
                 }
-                WriteCsvRow({rows->IdFld()->AsString(), rows->SubjectFld()->AsString(), rows->ExtFld()->AsString(),
-                             width, height,
+                WriteCsvRow({rows->IdFld()->AsString(), rows->SubjectFld()->AsString(),
+                             rows->ExtFld()->AsString(), width, height,
                              rows->PhotoFld()->IsNull() ? QString()
                                                         : QString::number(rows->PhotoFld()->AsBytes().size()),
                              reason});
@@ -926,7 +928,8 @@ bool CliNeedsGui(const QStringList &arguments)
             ++i;
         else
             // report lays out text; pictures paint metafiles, whose texts need fonts too
-            return arguments.at(i) == QLatin1String("report") || arguments.at(i).startsWith(QLatin1String("picture"));
+            return arguments.at(i) == QLatin1String("report") ||
+                   arguments.at(i).startsWith(QLatin1String("picture"));
     }
     return false;
 }

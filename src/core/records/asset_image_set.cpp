@@ -7,7 +7,8 @@
 TAssetImageSet::TAssetImageSet(QObject *parent)
     : TRecordSet(parent),
       m_id(AddField(TFieldType::Integer, QStringLiteral("Id"), -1, true, QStringLiteral("Id"))),
-      m_assetId(AddField(TFieldType::Integer, QStringLiteral("AssetId"), -1, true, QStringLiteral("AssetId"))),
+      m_assetId(
+          AddField(TFieldType::Integer, QStringLiteral("AssetId"), -1, true, QStringLiteral("AssetId"))),
       m_ext(AddField(TFieldType::String, QStringLiteral("Ext"), 255, true, QStringLiteral("Ext"))),
       m_subject(AddField(TFieldType::String, QStringLiteral("Subject"), 30, true, QStringLiteral("Subject"))),
       m_photo(AddField(TFieldType::Blob, QStringLiteral("Photo"), -1, true, QStringLiteral("Photo")))
@@ -64,8 +65,9 @@ void TAssetImageSet::WriteImage(int id, const QString &ext, const TPicture &pict
     std::optional<TTransaction> own;
     if (!db.InTransaction())
         own.emplace(db);
-    const int rows = db.ExecSQL(sql, {TextParam(QStringLiteral("Ext"), ext), DBParam(QStringLiteral("Id"), id)},
-                                {TxDBParameter{QStringLiteral("Imagex"), picture.Data()}});
+    const int rows =
+        db.ExecSQL(sql, {TextParam(QStringLiteral("Ext"), ext), DBParam(QStringLiteral("Id"), id)},
+                   {TxDBParameter{QStringLiteral("Imagex"), picture.Data()}});
     if (rows == 0)
         throw ERowGone(TDatabase::RowGoneMessage);
     if (rows > 1)
@@ -109,8 +111,9 @@ bool TAssetImageSet::SetSubject(int id, const QString &subject)
     if (!LocateId(id))
         return false;
     CheckTextWidth(*m_subject, subject, QStringLiteral("图片名称"));
-    GlobalDatabase().ExecOneRow(QStringLiteral("update assetimages set Subject=:Subject where Id=:Id"),
-                                {TextParam(QStringLiteral("Subject"), subject), DBParam(QStringLiteral("Id"), id)});
+    GlobalDatabase().ExecOneRow(
+        QStringLiteral("update assetimages set Subject=:Subject where Id=:Id"),
+        {TextParam(QStringLiteral("Subject"), subject), DBParam(QStringLiteral("Id"), id)});
     DataSet()->Edit();
     m_subject->SetAsString(subject);
     DataSet()->Post();

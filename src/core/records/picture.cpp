@@ -119,15 +119,16 @@ QImage DecodeWmf(const QByteArray &data, const QString &ext)
     wmf_gd_t *device = WMF_GD_GetData(api);
     device->type = wmf_gd_image;
     QByteArray contents = data;
-    if (wmf_mem_open(api, reinterpret_cast<unsigned char *>(contents.data()), long(contents.size())) != wmf_E_None)
+    if (wmf_mem_open(api, reinterpret_cast<unsigned char *>(contents.data()), long(contents.size())) !=
+        wmf_E_None)
         Damaged(ext);
     QImage image;
     bool ok = false;
     wmfD_Rect box{};
     unsigned int width = 0;
     unsigned int height = 0;
-    if (wmf_scan(api, 0, &box) == wmf_E_None && wmf_display_size(api, &width, &height, 96, 96) == wmf_E_None &&
-        width > 0 && height > 0) {
+    if (wmf_scan(api, 0, &box) == wmf_E_None &&
+        wmf_display_size(api, &width, &height, 96, 96) == wmf_E_None && width > 0 && height > 0) {
         if (width > unsigned(MaxPictureSide) || height > unsigned(MaxPictureSide)) {
             wmf_mem_close(api);
             CheckSide(QSize(int(qMin(width, 100000u)), int(qMin(height, 100000u))));
@@ -145,7 +146,8 @@ QImage DecodeWmf(const QByteArray &data, const QString &ext)
                         // The library's alpha runs from 0 (opaque) to 127 (clear).
                         const auto pixel = unsigned(*pixels++);
                         const int alpha = 255 - int((pixel >> 24) & 0x7F) * 255 / 127;
-                        line[x] = qRgba(int(pixel >> 16) & 0xFF, int(pixel >> 8) & 0xFF, int(pixel) & 0xFF, alpha);
+                        line[x] =
+                            qRgba(int(pixel >> 16) & 0xFF, int(pixel >> 8) & 0xFF, int(pixel) & 0xFF, alpha);
                     }
                 }
                 ok = true;

@@ -47,9 +47,9 @@ QSize TImageBox::sizeHint() const
 {
     // One row of thumbnails, the note under it and the scroll bar.
     const int note = fontMetrics().height() + 4;
-    return QSize(Margin + 3 * (TqzPhoto::FrameWidth + Gap),
-                 Margin + TqzPhoto::FrameHeight + note + Margin + horizontalScrollBar()->sizeHint().height() +
-                     2 * frameWidth());
+    return QSize(Margin + 3 * (TqzPhoto::FrameWidth + Gap), Margin + TqzPhoto::FrameHeight + note + Margin +
+                                                                horizontalScrollBar()->sizeHint().height() +
+                                                                2 * frameWidth());
 }
 
 void TImageBox::LoadImages(int assetId)

@@ -46,7 +46,8 @@ void TqzPhoto::paintEvent(QPaintEvent *)
     const QRect frame = rect();
     painter.fillRect(frame, palette().color(QPalette::Window));
     // The border inside the raised edge: silver, or the active-caption colour when selected.
-    const QColor border = m_selected ? palette().color(QPalette::Active, QPalette::Highlight) : QColor(192, 192, 192);
+    const QColor border =
+        m_selected ? palette().color(QPalette::Active, QPalette::Highlight) : QColor(192, 192, 192);
     painter.fillRect(frame.adjusted(1, 1, -1, -1), border);
     const QRect area = frame.adjusted(2, 2, -2, -2 - CaptionHeight);
     painter.fillRect(area, Qt::white);
@@ -79,7 +80,8 @@ void TqzPhoto::mousePressEvent(QMouseEvent *event)
 
 void TqzPhoto::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click =
+        m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
     if (click)
         Q_EMIT Click(this);

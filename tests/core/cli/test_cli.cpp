@@ -719,8 +719,10 @@ void TestCli::pictures()
 {
     QTemporaryDir dir;
     const QString path = dir.path() + u"/pictures.db"_s;
-    QVERIFY(MakeDatabase(path, {u"insert into operator(LoginId, [Password], Name, Rights) values ('clerk', '', '出纳', ',24,')"_s,
-                                u"insert into assetimages(Id, AssetId, Subject, Ext, Photo) values (7, 3, '扫描件', '.tif', x'00')"_s}));
+    QVERIFY(MakeDatabase(
+        path,
+        {u"insert into operator(LoginId, [Password], Name, Rights) values ('clerk', '', '出纳', ',24,')"_s,
+         u"insert into assetimages(Id, AssetId, Subject, Ext, Photo) values (7, 3, '扫描件', '.tif', x'00')"_s}));
     QImage image(30, 20, QImage::Format_RGB32);
     image.fill(Qt::red);
     const QString png = dir.path() + u"/front.PNG"_s;
@@ -730,7 +732,8 @@ void TestCli::pictures()
     broken.close();
     const QStringList db{u"--db"_s, path};
     auto run = [&](const QString &user, const QStringList &arguments) {
-        const TRun result = RunFull(db + (user.isEmpty() ? QStringList() : QStringList{u"--user"_s, user}) + arguments);
+        const TRun result =
+            RunFull(db + (user.isEmpty() ? QStringList() : QStringList{u"--user"_s, user}) + arguments);
         CurrentOperator().Clear();
         return result;
     };
@@ -742,7 +745,8 @@ void TestCli::pictures()
     TRun result = run(u"sa"_s, add);
     QCOMPARE(result.Code, 0);
     QCOMPARE(result.Output, u"8\n"_s);
-    result = run(u"sa"_s, {u"picture-add"_s, u"--asset"_s, u"3"_s, u"--file"_s, broken.fileName(), u"--title"_s, u"坏"_s});
+    result = run(u"sa"_s, {u"picture-add"_s, u"--asset"_s, u"3"_s, u"--file"_s, broken.fileName(),
+                           u"--title"_s, u"坏"_s});
     QCOMPARE(result.Code, 1);
     QVERIFY2(result.Errors.contains(u"已损坏"_s), qPrintable(result.Errors));
 
@@ -751,7 +755,10 @@ void TestCli::pictures()
     const QByteArray bytes = stored.readAll();
     result = run(QString(), {u"pictures"_s, u"--asset"_s, u"3"_s});
     QCOMPARE(result.Code, 0);
-    QCOMPARE(result.Output, u"Id,名称,格式,宽,高,字节,说明\r\n7,扫描件,.tif,,,1,未知的图片格式!\r\n8,正面,.png,30,20,%1,\r\n"_s.arg(bytes.size()));
+    QCOMPARE(
+        result.Output,
+        u"Id,名称,格式,宽,高,字节,说明\r\n7,扫描件,.tif,,,1,未知的图片格式!\r\n8,正面,.png,30,20,%1,\r\n"_s
+            .arg(bytes.size()));
 
     const QString out = dir.path() + u"/out.bin"_s;
     QCOMPARE(run(QString(), {u"picture-export"_s, u"--id"_s, u"8"_s, u"--out"_s, out}).Code, 0);

@@ -88,7 +88,7 @@ inline QByteArray Emf(int w, int h, quint32 colorRef)
     QByteArray file;
     Put32(file, 1); // EMR_HEADER
     Put32(file, headerSize);
-    for (int v : {0, 0, w, h})                                 // bounds in pixels
+    for (int v : {0, 0, w, h}) // bounds in pixels
         Put32(file, v);
     for (int v : {0, 0, (w + 1) * 2540 / 96, (h + 1) * 2540 / 96}) // frame in 0.01 mm
         Put32(file, v);

@@ -37,10 +37,22 @@ QByteArray RasterBytes(const QByteArray &format, int w, int h, QColor color)
 // Qt reads GIF but does not write it: one red pixel, a two-colour table and three LZW codes (clear, 0, end).
 QByteArray OnePixelGif()
 {
-    return QByteArray::fromHex("474946383961" "0100" "0100" "80" "0000" // GIF89a, 1 × 1, a table of 2 colours
-                               "ff0000" "000000"                          // red, black
-                               "2c" "00000000" "0100" "0100" "00"         // the image at 0, 0, 1 × 1
-                               "02" "02" "4401" "00"                      // LZW code size 2, one block of 2 bytes
+    return QByteArray::fromHex("474946383961"
+                               "0100"
+                               "0100"
+                               "80"
+                               "0000" // GIF89a, 1 × 1, a table of 2 colours
+                               "ff0000"
+                               "000000" // red, black
+                               "2c"
+                               "00000000"
+                               "0100"
+                               "0100"
+                               "00" // the image at 0, 0, 1 × 1
+                               "02"
+                               "02"
+                               "4401"
+                               "00" // LZW code size 2, one block of 2 bytes
                                "3b");
 }
 
@@ -125,7 +137,8 @@ private Q_SLOTS:
         QTest::newRow("ico") << u".ico"_s << RasterBytes("ico", 32, 32, red) << QSize(32, 32) << red;
         QTest::newRow("png") << u".png"_s << RasterBytes("png", 25, 35, red) << QSize(25, 35) << red;
         QTest::newRow("gif") << u".gif"_s << OnePixelGif() << QSize(1, 1) << red;
-        QTest::newRow("wmf") << u".wmf"_s << MetafileFixture::Wmf(200, 100, 0x0000FF) << QSize(200, 100) << red;
+        QTest::newRow("wmf") << u".wmf"_s << MetafileFixture::Wmf(200, 100, 0x0000FF) << QSize(200, 100)
+                             << red;
         QTest::newRow("emf") << u".emf"_s << MetafileFixture::Emf(160, 90, 0x00FF00) << QSize(160, 90)
                              << QColor(0, 255, 0);
     }
@@ -163,8 +176,8 @@ private Q_SLOTS:
         QTest::newRow("cut emf") << u".emf"_s << MetafileFixture::Emf(50, 50, 0).left(60) << damaged;
         QTest::newRow("garbage emf") << u".emf"_s << QByteArray(200, 'x') << damaged;
         QTest::newRow("png too wide") << u".png"_s << PngBytes(10001, 1) << u"每边不能超过 10000 像素"_s;
-        QTest::newRow("wmf too high") << u".wmf"_s << MetafileFixture::Wmf(20, 12000, 0)
-                                      << u"每边不能超过 10000 像素"_s;
+        QTest::newRow("wmf too high")
+            << u".wmf"_s << MetafileFixture::Wmf(20, 12000, 0) << u"每边不能超过 10000 像素"_s;
     }
     void refusesWhatItCannotShow()
     {
@@ -257,15 +270,17 @@ private Q_SLOTS:
         QCOMPARE(set.AddImage(7, u".png"_s, png, u"背面"_s), 2);
         QCOMPARE(set.DataSet()->RecordCount(), 2);
         QCOMPARE(TTestDatabase::Rows(u"select Id, AssetId, Subject, Ext, length(Photo) from assetimages"_s),
-                 QStringList({u"1 7 正面 .png %1"_s.arg(png.Data().size()), u"2 7 背面 .png %1"_s.arg(png.Data().size())}));
+                 QStringList({u"1 7 正面 .png %1"_s.arg(png.Data().size()),
+                              u"2 7 背面 .png %1"_s.arg(png.Data().size())}));
 
         QVERIFY(set.SetSubject(2, u"侧面"_s));
         QVERIFY(!set.SetSubject(99, u"无"_s));
         const TPicture wmf = TPicture::FromData(MetafileFixture::Wmf(40, 20, 0), u".wmf"_s);
         QVERIFY(set.SetImage(2, u".wmf"_s, wmf));
-        QCOMPARE(TTestDatabase::Rows(u"select Subject, Ext, hex(Photo) = '%1' from assetimages where Id=2"_s.arg(
-                     QString::fromLatin1(wmf.Data().toHex().toUpper()))),
-                 QStringList(u"侧面 .wmf 1"_s));
+        QCOMPARE(
+            TTestDatabase::Rows(u"select Subject, Ext, hex(Photo) = '%1' from assetimages where Id=2"_s.arg(
+                QString::fromLatin1(wmf.Data().toHex().toUpper()))),
+            QStringList(u"侧面 .wmf 1"_s));
         QVERIFY(set.DataSet()->Locate(u"Id"_s, {2}));
         QCOMPARE(set.Photo().Size(), QSize(40, 20));
 
@@ -299,7 +314,8 @@ private Q_SLOTS:
         QCOMPARE(set.AddImage(3, u".png"_s, png, u"一"_s), 1);
         QVERIFY(db.Exec(u"create trigger no_photo before update of Photo on assetimages "
                         "begin select raise(abort, 'photo refused'); end"_s));
-        const QStringList before = TTestDatabase::Rows(u"select Id, Subject, Ext, length(Photo) from assetimages"_s);
+        const QStringList before =
+            TTestDatabase::Rows(u"select Id, Subject, Ext, length(Photo) from assetimages"_s);
 
         QString error = ErrorOf([&] { set.AddImage(3, u".png"_s, png, u"二"_s); });
         QVERIFY2(error.contains(u"photo refused"_s), qPrintable(error));
@@ -318,11 +334,13 @@ private Q_SLOTS:
     {
         TTestDatabase db;
         QVERIFY(db.IsValid());
-        QVERIFY(db.Exec(u"insert into assetimages(Id, AssetId, Subject, Ext, Photo) values "
-                        "(1, 5, 'tiff', '.tif', x'49492A00'), (2, 5, 'good', '.png', x'%1'), "
-                        "(3, 5, 'broken', '.jpg', x'FFD8FFE000'), (4, 5, 'cleared', '.png', null), "
-                        "(5, 6, 'other asset', '.png', x'%1')"_s.arg(QString::fromLatin1(PngBytes().toHex()))));
-        const QStringList before = TTestDatabase::Rows(u"select Id, AssetId, Subject, Ext, hex(Photo) from assetimages"_s);
+        QVERIFY(
+            db.Exec(u"insert into assetimages(Id, AssetId, Subject, Ext, Photo) values "
+                    "(1, 5, 'tiff', '.tif', x'49492A00'), (2, 5, 'good', '.png', x'%1'), "
+                    "(3, 5, 'broken', '.jpg', x'FFD8FFE000'), (4, 5, 'cleared', '.png', null), "
+                    "(5, 6, 'other asset', '.png', x'%1')"_s.arg(QString::fromLatin1(PngBytes().toHex()))));
+        const QStringList before =
+            TTestDatabase::Rows(u"select Id, AssetId, Subject, Ext, hex(Photo) from assetimages"_s);
         TImageStrip strip;
         strip.LoadAsset(5);
         QCOMPARE(strip.UndecodableCount(), 2);
@@ -332,7 +350,8 @@ private Q_SLOTS:
         QCOMPARE(strip.Pictures().at(1).Subject, u"cleared"_s);
         QVERIFY(strip.Pictures().at(1).Picture.IsEmpty());
         QCOMPARE(strip.ImageSet()->DataSet()->RecordCount(), 4);
-        QCOMPARE(TTestDatabase::Rows(u"select Id, AssetId, Subject, Ext, hex(Photo) from assetimages"_s), before);
+        QCOMPARE(TTestDatabase::Rows(u"select Id, AssetId, Subject, Ext, hex(Photo) from assetimages"_s),
+                 before);
     }
 
     void addingThroughTheStrip()
@@ -394,7 +413,8 @@ private Q_SLOTS:
         scripted->InputAnswers.enqueue(u"正面"_s);
         QVERIFY(strip.RenamePicture(1));
         QCOMPARE(strip.Find(1)->Subject, u"正面"_s);
-        QCOMPARE(TTestDatabase::Rows(u"select Subject from assetimages where Id=1"_s), QStringList(u"正面"_s));
+        QCOMPARE(TTestDatabase::Rows(u"select Subject from assetimages where Id=1"_s),
+                 QStringList(u"正面"_s));
         scripted->InputAnswers.enqueue(QString());
         QVERIFY(!strip.RenamePicture(1));
 
@@ -435,7 +455,8 @@ private Q_SLOTS:
         QVERIFY(!strip.OpenPicture(1, dialog));
         QCOMPARE(dialog.Executed, 2);
         QVERIFY(scripted->LastMessageText().contains(u"photo refused"_s));
-        QCOMPARE(TTestDatabase::Rows(u"select Photo is null from assetimages where Id=1"_s), QStringList(u"1"_s));
+        QCOMPARE(TTestDatabase::Rows(u"select Photo is null from assetimages where Id=1"_s),
+                 QStringList(u"1"_s));
     }
 };
 

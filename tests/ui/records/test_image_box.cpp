@@ -2,15 +2,15 @@
 // note for a stored picture that cannot be shown, selecting and the thumbnail menu, renaming, adding from
 // the empty area's menu, and opening a picture to clear it, replace it from a file and save it to a file.
 #include "form_driving.h"
-#include "records/image_dlg_frm.h"
 #include "records/image_box.h"
+#include "records/image_dlg_frm.h"
 #include "records/qz_photo.h"
 #include "window_session.h"
 
 #include <QBuffer>
 #include <QLabel>
-#include <QScreen>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
@@ -135,7 +135,8 @@ private Q_SLOTS:
         m_session->scripted->InputAnswers.enqueue(u"正面全景"_s);
         MenuAction(m_box->PhotoMenu(), u"重命名"_s)->trigger();
         QCOMPARE(first->Caption(), u"正面全景"_s);
-        QCOMPARE(TTestDatabase::Rows(u"select Subject from assetimages where Id=1"_s), QStringList(u"正面全景"_s));
+        QCOMPARE(TTestDatabase::Rows(u"select Subject from assetimages where Id=1"_s),
+                 QStringList(u"正面全景"_s));
     }
 
     void addingFromTheEmptyArea()
@@ -162,7 +163,8 @@ private Q_SLOTS:
             if (!dialog)
                 return ScriptFailure(u"the picture dialog"_s, DescribeDialog(shown));
             ShowActive(dialog);
-            if (dialog->windowTitle() != u"图像"_s || Child<QLabel>(dialog, "Image1")->pixmap().size() != QSize(1024, 768))
+            if (dialog->windowTitle() != u"图像"_s ||
+                Child<QLabel>(dialog, "Image1")->pixmap().size() != QSize(1024, 768))
                 return ScriptFailure(u"图像 showing the 1024 × 768 picture"_s, DescribeDialog(dialog));
             // Grown for the picture as far as the screen lets it.
             const QSize screen = dialog->screen()->availableGeometry().size() * 9 / 10;
@@ -209,7 +211,8 @@ private Q_SLOTS:
             return ClosedResult(dialog);
         });
         MenuAction(m_box->PhotoMenu(), u"打开"_s)->trigger();
-        QCOMPARE(TTestDatabase::Rows(u"select Photo is null from assetimages where Id=1"_s), QStringList(u"0"_s));
+        QCOMPARE(TTestDatabase::Rows(u"select Photo is null from assetimages where Id=1"_s),
+                 QStringList(u"0"_s));
         QVERIFY(!first->PictureRect().isEmpty());
     }
 
