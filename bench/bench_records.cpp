@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
+#include <QRandomGenerator>
 
 namespace {
 
@@ -102,17 +103,28 @@ int PicturedAsset()
             gradient.setColorAt(0, QColor::fromHsv((i * 37) % 360, 160, 220));
             gradient.setColorAt(1, QColor::fromHsv((i * 71) % 360, 200, 90));
             painter.fillRect(photo.rect(), gradient);
-            painter.drawText(photo.rect(), Qt::AlignCenter, QStringLiteral("第%1张").arg(i));
             painter.end();
+            // grain, so that the file is as large as a photo's (a smooth gradient compresses to almost
+            // nothing)
+            QRandomGenerator grain{quint32(i)};
+            for (int y = 0; y < photo.height(); ++y) {
+                auto *line = reinterpret_cast<QRgb *>(photo.scanLine(y));
+                for (int x = 0; x < photo.width(); ++x) {
+                    const int d = int(grain.bounded(48)) - 24;
+                    line[x] = qRgb(qBound(0, qRed(line[x]) + d, 255), qBound(0, qGreen(line[x]) + d, 255),
+                                   qBound(0, qBlue(line[x]) + d, 255));
+                }
+            }
             QByteArray jpeg;
             QBuffer buffer(&jpeg);
             buffer.open(QIODevice::WriteOnly);
             photo.save(&buffer, "JPEG", 85);
-            GlobalDatabase().Execute(QStringLiteral("insert into assetimages(Id, AssetId, Ext, Subject, Photo) "
-                                                    "values (%1, %2, '.jpg', '照片%1', x'%3')")
-                                         .arg(i)
-                                         .arg(id)
-                                         .arg(QString::fromLatin1(jpeg.toHex())));
+            GlobalDatabase().Execute(
+                QStringLiteral("insert into assetimages(Id, AssetId, Ext, Subject, Photo) "
+                               "values (%1, %2, '.jpg', '照片%1', x'%3')")
+                    .arg(i)
+                    .arg(id)
+                    .arg(QString::fromLatin1(jpeg.toHex())));
         }
         transaction.Commit();
         return id;
@@ -145,7 +157,7 @@ int main(int argc, char **argv)
     // a thousand short rows read within the time of forty single-asset reads (a few milliseconds)
     AddRatioTarget("OpenRepairs", "OpenAsset", 40);
     AddRatioTarget("OpenAccessories", "OpenAsset", 40);
-    // fifty photos are decoded whole: measured, no target
+    // fifty photos read and decoded at thumbnail size: measured (time and peak memory), no target
     AddRatioTarget("OpenPictureStrip", "OpenAsset", 0);
     return RunBenchmarksOnGeneratedAssets(argc, argv);
 }

@@ -17,12 +17,17 @@ TAssetImageSet::TAssetImageSet(QObject *parent)
 
 TPicture TAssetImageSet::Photo() const
 {
+    return Photo(QSize());
+}
+
+TPicture TAssetImageSet::Photo(const QSize &bound) const
+{
     const QString ext = m_ext->AsString();
     if (!IsKnownPictureExt(ext))
         throw Exception(UnknownPictureFormatMessage);
     if (m_photo->IsNull())
         return {};
-    return TPicture::FromData(m_photo->AsBytes(), ext);
+    return TPicture::FromData(m_photo->AsBytes(), ext, bound);
 }
 
 void TAssetImageSet::SetPhoto(const TPicture &picture)

@@ -19,6 +19,8 @@ public:
     // The picture of the current row, decoded; empty when the row holds none. Throws Exception with
     // "未知的图片格式!" for an unknown extension and a message for data that does not decode.
     TPicture Photo() const;
+    // The same, decoded no larger than bound (a thumbnail's picture).
+    TPicture Photo(const QSize &bound) const;
     // Replaces the current row's picture data and extension in the data set only; the table is not written.
     void SetPhoto(const TPicture &picture);
 

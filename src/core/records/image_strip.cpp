@@ -35,6 +35,13 @@ const TStripPicture *TImageStrip::Find(int id) const
     return nullptr;
 }
 
+TPicture TImageStrip::WholePicture(int id) const
+{
+    if (!Find(id) || !m_set->DataSet()->Locate(QStringLiteral("Id"), {id}))
+        return {};
+    return m_set->Photo();
+}
+
 void TImageStrip::LoadAsset(int assetId)
 {
     m_assetId = assetId;
@@ -53,7 +60,7 @@ void TImageStrip::Reload()
         shown.Subject = m_set->SubjectFld()->AsString();
         shown.Ext = m_set->ExtFld()->AsString();
         try {
-            shown.Picture = m_set->Photo();
+            shown.Picture = m_set->Photo(StripPictureBound);
         } catch (const Exception &) {
             // Not shown, but kept as it is stored: another program may read it, or a later version.
             ++m_undecodable;
@@ -122,7 +129,7 @@ bool TImageStrip::OpenPicture(int id, TPictureDialogPrompt &dialog)
                 return false;
             for (TStripPicture &shown : m_pictures)
                 if (shown.Id == id) {
-                    shown.Picture = picture;
+                    shown.Picture = picture.Reduced(StripPictureBound);
                     if (!picture.IsEmpty())
                         shown.Ext = dialog.Ext();
                 }

@@ -7,7 +7,11 @@
 #include <QList>
 #include <QObject>
 
-// One picture of the strip as it is shown; an empty Picture is a record whose picture was cleared.
+// Thumbnails are drawn from pictures decoded no larger than this (twice the shown size, for smooth scaling).
+inline constexpr QSize StripPictureBound(240, 200);
+
+// One picture of the strip as it is shown; an empty Picture is a record whose picture was cleared. Picture
+// is reduced to StripPictureBound; TImageStrip::WholePicture decodes it whole.
 struct TStripPicture
 {
     int Id = 0;
@@ -44,6 +48,8 @@ public:
     const QList<TStripPicture> &Pictures() const { return m_pictures; }
     int UndecodableCount() const { return m_undecodable; }
     const TStripPicture *Find(int id) const;
+    // Picture id decoded whole from the stored data, for the picture dialog; empty when not found or cleared.
+    TPicture WholePicture(int id) const;
 
     // Remembers the asset and reloads.
     void LoadAsset(int assetId);

@@ -58,20 +58,37 @@ void CheckSide(const QSize &size)
                             .arg(MaxPictureSide));
 }
 
-QImage DecodeRaster(const QByteArray &data, const QString &ext, const QByteArray &format)
+// Whether an image of size needs reducing to fit bound (an invalid bound keeps every size).
+bool Exceeds(const QSize &size, const QSize &bound)
+{
+    return bound.isValid() && (size.width() > bound.width() || size.height() > bound.height());
+}
+
+QSize Fitted(const QSize &size, const QSize &bound)
+{
+    return size.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+QImage DecodeRaster(const QByteArray &data, const QString &ext, const QByteArray &format, const QSize &bound,
+                    QSize &size)
 {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
-    // The size from the header, where the format tells it, refuses a huge picture before any pixel is made.
+    // The size from the header, where the format tells it, refuses a huge picture before any pixel is made
+    // and lets the reader decode straight to a reduced size (JPEG scales while decoding).
     const QSize announced = reader.size();
+    const bool scaled = announced.isValid() && Exceeds(announced, bound);
     if (announced.isValid())
         CheckSide(announced);
+    if (scaled)
+        reader.setScaledSize(Fitted(announced, bound));
     QImage image = reader.read();
     if (image.isNull())
         Damaged(ext, reader.errorString());
-    CheckSide(image.size());
+    size = scaled ? announced : image.size();
+    CheckSide(size);
     return image;
 }
 
@@ -175,6 +192,11 @@ QString PictureExtOf(const QString &fileName)
 
 TPicture TPicture::FromData(const QByteArray &data, const QString &ext)
 {
+    return FromData(data, ext, QSize());
+}
+
+TPicture TPicture::FromData(const QByteArray &data, const QString &ext, const QSize &bound)
+{
     if (!IsKnownPictureExt(ext))
         throw Exception(UnknownPictureFormatMessage);
     CheckBytes(data.size());
@@ -182,15 +204,27 @@ TPicture TPicture::FromData(const QByteArray &data, const QString &ext)
         Damaged(ext);
     TPicture picture;
     const QByteArray format = RasterFormat(ext);
-    if (!format.isEmpty())
-        picture.m_image = DecodeRaster(data, ext, format);
-    else if (ext == QLatin1String(".emf"))
-        picture.m_image = DecodeEmf(data, ext);
-    else
-        picture.m_image = DecodeWmf(data, ext);
+    if (!format.isEmpty()) {
+        picture.m_image = DecodeRaster(data, ext, format, bound, picture.m_size);
+    } else {
+        picture.m_image = ext == QLatin1String(".emf") ? DecodeEmf(data, ext) : DecodeWmf(data, ext);
+        picture.m_size = picture.m_image.size();
+    }
     picture.m_data = data;
     picture.m_ext = ext;
+    // A format that does not scale while decoding is reduced afterwards.
+    if (Exceeds(picture.m_image.size(), bound))
+        return picture.Reduced(bound);
     return picture;
+}
+
+TPicture TPicture::Reduced(const QSize &bound) const
+{
+    TPicture reduced = *this;
+    if (Exceeds(m_image.size(), bound))
+        reduced.m_image =
+            m_image.scaled(Fitted(m_image.size(), bound), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return reduced;
 }
 
 TPicture TPicture::LoadFromFile(const QString &path)

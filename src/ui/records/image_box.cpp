@@ -152,7 +152,7 @@ void TImageBox::OpenPicture()
     if (!photo)
         return;
     TImageDlgFrm dialog(window());
-    dialog.SetPicture(photo->Picture());
+    dialog.SetPicture(m_strip.WholePicture(photo->Tag()));
     dialog.SetExt(photo->Ext());
     if (m_strip.OpenPicture(photo->Tag(), dialog)) {
         const TStripPicture *stored = m_strip.Find(photo->Tag());

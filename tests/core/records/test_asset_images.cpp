@@ -158,6 +158,23 @@ private Q_SLOTS:
         QVERIFY2(qAbs(shown.red() - centre.red()) < 8 && qAbs(shown.green() - centre.green()) < 8 &&
                      qAbs(shown.blue() - centre.blue()) < 8 && shown.alpha() == 255,
                  qPrintable(shown.name(QColor::HexArgb)));
+        QVERIFY(!picture.IsReduced());
+
+        // Decoded for a thumbnail: the image fits the bound, size and bytes stay the picture's own, and what
+        // is shown is still the picture.
+        const QSize bound(20, 20);
+        const TPicture reduced = TPicture::FromData(data, ext, bound);
+        QCOMPARE(reduced.Size(), size);
+        QCOMPARE(reduced.Data(), data);
+        QCOMPARE(reduced.IsReduced(), size.width() > bound.width() || size.height() > bound.height());
+        const QSize image = reduced.Image().size();
+        QVERIFY2(image.width() <= bound.width() && image.height() <= bound.height() && !image.isEmpty(),
+                 qPrintable(u"%1 × %2"_s.arg(image.width()).arg(image.height())));
+        const QColor reducedCentre = reduced.Image().pixelColor(image.width() / 2, image.height() / 2);
+        QVERIFY2(qAbs(reducedCentre.red() - centre.red()) < 8 &&
+                     qAbs(reducedCentre.green() - centre.green()) < 8 &&
+                     qAbs(reducedCentre.blue() - centre.blue()) < 8,
+                 qPrintable(reducedCentre.name(QColor::HexArgb)));
     }
 
     void refusesWhatItCannotShow_data()
@@ -352,6 +369,28 @@ private Q_SLOTS:
         QCOMPARE(strip.ImageSet()->DataSet()->RecordCount(), 4);
         QCOMPARE(TTestDatabase::Rows(u"select Id, AssetId, Subject, Ext, hex(Photo) from assetimages"_s),
                  before);
+    }
+
+    void stripKeepsPhotosReducedAndOpensThemWhole()
+    {
+        TTestDatabase db;
+        QVERIFY(db.IsValid());
+        const QByteArray photo = RasterBytes("jpeg", 1600, 1200, Qt::blue);
+        QVERIFY(db.Exec(
+            u"insert into assetimages(Id, AssetId, Subject, Ext, Photo) values (1, 5, 'p', '.jpg', x'%1')"_s
+                .arg(QString::fromLatin1(photo.toHex()))));
+        TImageStrip strip;
+        strip.LoadAsset(5);
+        const TPicture &shown = strip.Pictures().at(0).Picture;
+        QCOMPARE(shown.Size(), QSize(1600, 1200));
+        QCOMPARE(ThumbnailSize(shown.Size()), QSize(104, 78));
+        QVERIFY(shown.IsReduced());
+        QVERIFY(shown.Image().width() <= StripPictureBound.width() &&
+                shown.Image().height() <= StripPictureBound.height());
+        const TPicture whole = strip.WholePicture(1);
+        QCOMPARE(whole.Image().size(), QSize(1600, 1200));
+        QCOMPARE(whole.Data(), photo);
+        QVERIFY(strip.WholePicture(2).IsEmpty());
     }
 
     void addingThroughTheStrip()
