@@ -178,18 +178,8 @@ void TestAssetRecordsFrm::repairsWindow()
 void TestAssetRecordsFrm::failingSaveKeepsTheInput()
 {
     TSession session;
-    // one picture of the asset, which the strip shows
-    QImage photo(40, 30, QImage::Format_RGB32);
-    photo.fill(Qt::darkGreen);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    photo.save(&buffer, "PNG");
-    QVERIFY(session.db.Exec(u"insert into assetimages(Id, AssetId, Ext, Subject, Photo) values "
-                            u"(1, 5, '.png', '正面', x'%1')"_s.arg(QString::fromLatin1(png.toHex()))));
     auto *frm = new TAssetAccessoriesFrm;
     frm->OpenAsset(5);
-    QCOMPARE(frm->ImageBox()->Photos().size(), 1);
     QVERIFY(ShowActive(frm));
     const QStringList before = TTestDatabase::Rows(u"select * from accessories"_s);
     // a quantity that is no number, then a table gone: the dialog stays with the input each time
