@@ -1,6 +1,8 @@
 #include "form_driving.h"
 
+#include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QTest>
 
 namespace FormDriving {
@@ -41,4 +43,20 @@ void TypeText(QWidget *widget, const QString &text)
         else
             QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
+}
+
+void TypeInto(const QObject *form, const char *name, const QString &text)
+{
+    QWidget *box = Child<QWidget>(form, name);
+    auto *edit = qobject_cast<QLineEdit *>(box);
+    if (auto *combo = qobject_cast<QComboBox *>(box))
+        edit = combo->lineEdit();
+    if (!edit) {
+        QTest::qFail(qPrintable(QStringLiteral("%1 takes no typed text").arg(QLatin1String(name))), __FILE__,
+                     __LINE__);
+        return;
+    }
+    edit->setFocus();
+    edit->selectAll();
+    TypeText(edit, text);
 }

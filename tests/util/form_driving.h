@@ -54,3 +54,5 @@ bool ShowActive(QWidget *form);
 // Types text key by key, each key carrying its character as an input method delivers it; a line break is
 // the Enter key.
 void TypeText(QWidget *widget, const QString &text);
+// Replaces the text of the line edit or editable drop-down called name in form by typing text into it.
+void TypeInto(const QObject *form, const char *name, const QString &text);

@@ -2,9 +2,9 @@
 // a record through the dialog that moves the asset, a double click that modifies, a refused fractional
 // quantity, and modify and delete on an empty list.
 #include "assets/asset_set.h"
+#include "data/dataset_model.h"
 #include "form_driving.h"
 #include "forms/popup_menu.h"
-#include "data/dataset_model.h"
 #include "grid/rovo_db_grid.h"
 #include "records/asset_moves_frm.h"
 #include "window_session.h"
@@ -22,27 +22,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void TypeInto(QWidget *dialog, const char *name, const QString &text)
-{
-    QWidget *box = Child<QWidget>(dialog, name);
-    auto *edit = qobject_cast<QLineEdit *>(box);
-    if (auto *combo = qobject_cast<QComboBox *>(box))
-        edit = combo->lineEdit();
-    edit->setFocus();
-    edit->selectAll();
-    TypeText(edit, text);
-}
-
 QStringList StoredAsset()
 {
-    return TTestDatabase::Rows(u"select UseDept, UseState, Depositary, LayPlace, OriginValue, Qty from assets "
-                               "where Id=3"_s);
+    return TTestDatabase::Rows(
+        u"select UseDept, UseState, Depositary, LayPlace, OriginValue, Qty from assets "
+        "where Id=3"_s);
 }
 
 QStringList StoredRecords()
 {
-    return TTestDatabase::Rows(u"select Id, AssetId, ModifyDate, UseDept1, UseDept2, Qty2, CAST(Description AS "
-                               "TEXT) from modification order by Id"_s);
+    return TTestDatabase::Rows(
+        u"select Id, AssetId, ModifyDate, UseDept1, UseDept2, Qty2, CAST(Description AS "
+        "TEXT) from modification order by Id"_s);
 }
 
 QAction *MenuEntry(QMenu *menu, const QString &caption)
@@ -99,12 +90,12 @@ void TestAssetMovesFrm::showsTheAssetAndItsRecords()
     QCOMPARE(frm.windowTitle(), u"变更管理"_s);
     QCOMPARE(Child<QLabel>(frm, "LblTitle1")->text(), u"固定资产变更台帐"_s);
     QStringList boxes;
-    for (const char *name : {"edtCode1", "edtName1", "edtPartNo1", "edtGBCode1", "edtFactory1", "edtBuildDate1",
-                             "edtUnit1", "edtConfig1", "edtUseState1", "edtUseDept1", "edtDepositary1",
-                             "edtAddKind1"})
+    for (const char *name :
+         {"edtCode1", "edtName1", "edtPartNo1", "edtGBCode1", "edtFactory1", "edtBuildDate1", "edtUnit1",
+          "edtConfig1", "edtUseState1", "edtUseDept1", "edtDepositary1", "edtAddKind1"})
         boxes << Child<QLineEdit>(frm, name)->text();
-    QCOMPARE(boxes, (QStringList{u"A-01"_s, u"办公桌"_s, u"1.6m"_s, u"GB1"_s, u"木器厂"_s, u"2003年"_s, u"张"_s,
-                                 u"实木"_s, u"在用"_s, u"财务部"_s, u"张三"_s, u"购入"_s}));
+    QCOMPARE(boxes, (QStringList{u"A-01"_s, u"办公桌"_s, u"1.6m"_s, u"GB1"_s, u"木器厂"_s, u"2003年"_s,
+                                 u"张"_s, u"实木"_s, u"在用"_s, u"财务部"_s, u"张三"_s, u"购入"_s}));
     QVERIFY(Child<QLineEdit>(frm, "edtUseDept1")->isReadOnly());
 
     auto *grid = Child<TRovoDBGrid>(frm, "DBGrid1");
@@ -171,15 +162,17 @@ void TestAssetMovesFrm::doubleClickModifiesAndRefusesAFraction()
         return ClosedResult(dialog);
     });
     auto *grid = Child<TRovoDBGrid>(frm, "DBGrid1");
-    const QPoint centre = grid->visualRect(grid->model()->index(0, grid->DataSource()->ColumnOf(u"UseDept2"_s))).center();
+    const QPoint centre =
+        grid->visualRect(grid->model()->index(0, grid->DataSource()->ColumnOf(u"UseDept2"_s))).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre);
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, centre);
 
     QVERIFY(!ticked);
     QVERIFY(stayedOpen);
-    QVERIFY2(message.startsWith(u"\r\n保存出错,提示如下:"_s) && message.contains(u"整数"_s), qPrintable(message));
-    QCOMPARE(StoredRecords(), (QStringList{u"7 3 2007-12-01 人事部 财务部 2 "_s,
-                                           u"8 3 2008-01-05 财务部 财务部 2 "_s}));
+    QVERIFY2(message.startsWith(u"\r\n保存出错,提示如下:"_s) && message.contains(u"整数"_s),
+             qPrintable(message));
+    QCOMPARE(StoredRecords(),
+             (QStringList{u"7 3 2007-12-01 人事部 财务部 2 "_s, u"8 3 2008-01-05 财务部 财务部 2 "_s}));
     QCOMPARE(StoredAsset(), QStringList{u"财务部 在用 张三 二楼 1600 2"_s});
     QCOMPARE(grid->model()->rowCount(), 2);
 }

@@ -18,13 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void TypeInto(QWidget *dialog, const char *name, const QString &text)
-{
-    auto *box = Child<QComboBox>(dialog, name);
-    box->setFocus();
-    TypeText(box->lineEdit(), text);
-}
-
 QStringList StoredReduction()
 {
     return TTestDatabase::Rows(u"select Reduced, ReduceDate, ReduceWay, ReduceHandman, ReduceCheckman, "
@@ -49,7 +42,10 @@ private:
     std::unique_ptr<TAssetManager> m_assets;
 
     void Asset(bool reduced);
-    void Reduce() { RunAction([this] { ReduceAsset(*m_assets, nullptr); }); }
+    void Reduce()
+    {
+        RunAction([this] { ReduceAsset(*m_assets, nullptr); });
+    }
 };
 
 void TestAssetReduceFrm::init()
@@ -66,11 +62,13 @@ void TestAssetReduceFrm::cleanup()
 
 void TestAssetReduceFrm::Asset(bool reduced)
 {
-    QVERIFY(m_session->db.Exec(
-        u"insert into assets(Id, Code, Name, PartNo, Factory, BuildDate, Qty, Reduced, ReduceDate, ReduceWay, "
-        "ReduceHandman, ReduceCheckman, ReduceNote) values (3, 'A-01', '办公桌', '1.6m', '木器厂', '2003年', 2, "
-        "%1)"_s.arg(reduced ? u"1, '2007-05-01 00:00:00', '报废', '张三', '李四', '已拆'"_s
-                            : u"0, NULL, NULL, NULL, NULL, NULL"_s)));
+    QVERIFY(
+        m_session->db.Exec(u"insert into assets(Id, Code, Name, PartNo, Factory, BuildDate, Qty, Reduced, "
+                           u"ReduceDate, ReduceWay, "
+                           "ReduceHandman, ReduceCheckman, ReduceNote) values (3, 'A-01', '办公桌', '1.6m', "
+                           "'木器厂', '2003年', 2, "
+                           "%1)"_s.arg(reduced ? u"1, '2007-05-01 00:00:00', '报废', '张三', '李四', '已拆'"_s
+                                               : u"0, NULL, NULL, NULL, NULL, NULL"_s)));
     m_assets->OpenList(-1);
 }
 
@@ -110,8 +108,8 @@ void TestAssetReduceFrm::newDialogRefusesOkUntilComplete()
     Reduce();
 
     QCOMPARE(seen, (QStringList{u"AssetReduceFrm"_s, u"资产减少"_s, u"办公桌"_s, u"1.6m"_s, u"木器厂"_s,
-                                u"2003年"_s, u"2008-03-07"_s, u"-1"_s, u"6"_s, QString(), QString(), QString(),
-                                u"undo off"_s}));
+                                u"2003年"_s, u"2008-03-07"_s, u"-1"_s, u"6"_s, QString(), QString(),
+                                QString(), u"undo off"_s}));
     QCOMPARE(firstMessage,
              u"\r\n下列项目填写不正确:\t\t\r\n\r\n经手人必需填写\r\n批准人必需填写\r\n\r\n请补充完整.\t"_s);
     QCOMPARE(StoredReduction(), QStringList{u"1 2008-03-07 报废 王五 赵六 已拆除"_s});
@@ -138,9 +136,10 @@ void TestAssetReduceFrm::reducedAssetOpensFilledAndUndoes()
     QCOMPARE(seen, (QStringList{u"报废"_s, u"张三"_s, u"李四"_s, u"已拆"_s, u"2007-05-01"_s}));
     QCOMPARE(m_session->scripted->MessageTexts(), QStringList{u"\r您确定要 撤消减少 吗?\t\t"_s});
     QCOMPARE(m_session->scripted->Dialogs.value(0).Result, int(QDialog::Rejected));
-    QCOMPARE(TTestDatabase::Rows(u"select Reduced, ReduceDate is null, ReduceWay is null, ReduceHandman is null, "
-                                 "ReduceCheckman is null, ReduceNote is null from assets where Id=3"_s),
-             QStringList{u"0 1 1 1 1 1"_s});
+    QCOMPARE(
+        TTestDatabase::Rows(u"select Reduced, ReduceDate is null, ReduceWay is null, ReduceHandman is null, "
+                            "ReduceCheckman is null, ReduceNote is null from assets where Id=3"_s),
+        QStringList{u"0 1 1 1 1 1"_s});
     QCOMPARE(m_assets->ReducedFld()->AsInteger(), 0);
 }
 

@@ -14,21 +14,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-void TypeInto(QWidget *dialog, const char *name, const QString &text)
-{
-    QWidget *box = Child<QWidget>(dialog, name);
-    auto *edit = qobject_cast<QLineEdit *>(box);
-    if (auto *combo = qobject_cast<QComboBox *>(box))
-        edit = combo->lineEdit();
-    edit->setFocus();
-    edit->selectAll();
-    TypeText(edit, text);
-}
-
-} // namespace
-
 class TestMoveEditorFrm : public QObject
 {
     Q_OBJECT
@@ -90,7 +75,8 @@ void TestMoveEditorFrm::okWritesWhatWasTyped()
     QStringList seen;
     m_session->scripted->DialogScripts.enqueue([&](QWidget *form) {
         ShowActive(form);
-        seen << Child<QComboBox>(form, "edtFormerDept1")->currentText() << Child<QLineEdit>(form, "edtQty1")->text()
+        seen << Child<QComboBox>(form, "edtFormerDept1")->currentText()
+             << Child<QLineEdit>(form, "edtQty1")->text()
              << QString::number(Child<QComboBox>(form, "edtCurrentDept1")->count())
              << QString::number(Child<QComboBox>(form, "edtSanctionman1")->count());
         TypeInto(form, "edtCurrentDept1", u"销售部"_s);
