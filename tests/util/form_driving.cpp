@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 namespace FormDriving {
@@ -59,4 +60,23 @@ void TypeInto(const QObject *form, const char *name, const QString &text)
     edit->setFocus();
     edit->selectAll();
     TypeText(edit, text);
+}
+
+QStringList MenuTexts(const QMenu *menu, int count)
+{
+    QStringList texts;
+    for (QAction *action : menu->actions().mid(0, count))
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts;
+}
+
+void Trigger(const QMenu *menu, const QString &text)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->text() == text) {
+            action->trigger();
+            return;
+        }
+    }
+    QTest::qFail(qPrintable(QStringLiteral("no menu entry ") + text), __FILE__, __LINE__);
 }

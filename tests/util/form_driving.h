@@ -1,11 +1,14 @@
 #pragma once
-// Driving a form as a person would: finding its controls by name, showing it active, typing into it.
+// Driving a form as a person would: finding its controls by name, showing it active, typing into it, using
+// its menus.
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <source_location>
 #include <type_traits>
 
+class QMenu;
 class QWidget;
 
 namespace FormDriving {
@@ -56,3 +59,7 @@ bool ShowActive(QWidget *form);
 void TypeText(QWidget *widget, const QString &text);
 // Replaces the text of the line edit or editable drop-down called name in form by typing text into it.
 void TypeInto(const QObject *form, const char *name, const QString &text);
+// The texts of the first count entries of menu, a separator as "-".
+QStringList MenuTexts(const QMenu *menu, int count);
+// Triggers the entry of menu with that text; a failure of the test when there is none.
+void Trigger(const QMenu *menu, const QString &text);

@@ -52,22 +52,6 @@ struct TSession : TWindowSession
     }
 };
 
-QStringList MenuTexts(const QMenu *menu, int count)
-{
-    QStringList texts;
-    for (QAction *action : menu->actions().mid(0, count))
-        texts << (action->isSeparator() ? u"-"_s : action->text());
-    return texts;
-}
-
-void Trigger(const QMenu *menu, const QString &text)
-{
-    for (QAction *action : menu->actions())
-        if (action->text() == text)
-            return action->trigger();
-    QFAIL(qPrintable(u"no menu entry "_s + text));
-}
-
 QStringList ColumnCaptions(const TRovoDBGrid *grid)
 {
     QStringList captions;
