@@ -166,8 +166,7 @@ void TestRecordReports::modificationStatement_data()
          {u"ModifyDate1"_s, QDate(2008, 1, 1)},
          {u"AssetId"_s, 2}},
         u"AssetId=2 and ModifyDate>=#2008-01-01# and ModifyDate<=#2008-12-31# and ModifyReason like '%m%' "
-        u"and "
-        "Handman='h' and Sanctionman='s' and Remark like '%r%'"_s);
+        "and Handman='h' and Sanctionman='s' and Remark like '%r%'"_s);
     row("quotes doubled", {{u"ModifyReason"_s, u"a'b"_s}, {u"Remark"_s, u"'"_s}},
         u"ModifyReason like '%a''b%' and Remark like '%''%'"_s);
 }
