@@ -51,7 +51,7 @@ void TAssetRecordLedger::OpenAsset(int assetId)
 void TAssetRecordLedger::AddClick()
 {
     CurrentOperator().CheckRight(m_rules.AddRight, true);
-    // an asset deleted since the window opened takes no more records
+    // a window opened on an asset that is not there (another clerk deleted it) takes no records
     if (m_assets->CheckEmpty())
         return;
     TDataSet *ds = m_records->DataSet();
