@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <emf2svg.h>
 #include <libwmf/api.h>
-#include <libwmf/gd.h>
+#include <libwmf/svg.h>
 #include <memory>
 
 namespace {
@@ -92,7 +92,22 @@ QImage DecodeRaster(const QByteArray &data, const QString &ext, const QByteArray
     return image;
 }
 
-// Enhanced metafiles: the library writes SVG, which Qt paints at the metafile's own size.
+// Both metafile kinds are turned into SVG by their library; Qt paints it at the metafile's own size.
+QImage RenderSvg(const QByteArray &svg, const QString &ext)
+{
+    QSvgRenderer renderer(svg);
+    const QSize size = renderer.defaultSize();
+    if (!renderer.isValid() || size.isEmpty())
+        Damaged(ext);
+    CheckSide(size);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    return image;
+}
+
 QImage DecodeEmf(const QByteArray &data, const QString &ext)
 {
     QByteArray contents = data; // the library takes a writable buffer
@@ -108,39 +123,27 @@ QImage DecodeEmf(const QByteArray &data, const QString &ext)
     const std::unique_ptr<char, decltype(&std::free)> owned(out, &std::free);
     if (!done || !out || outLength == 0)
         Damaged(ext);
-    QSvgRenderer renderer(QByteArray(out, qsizetype(outLength)));
-    const QSize size = renderer.defaultSize();
-    if (!renderer.isValid() || size.isEmpty())
-        Damaged(ext);
-    CheckSide(size);
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    renderer.render(&painter);
-    painter.end();
-    return image;
+    return RenderSvg(QByteArray(out, qsizetype(outLength)), ext);
 }
 
-// Windows metafiles: the library plays the records onto its own true-colour image, copied pixel by pixel.
+// Windows metafiles: the library's SVG device writes into a memory stream, which the library frees with
+// the rest of its memory when the API is destroyed.
 QImage DecodeWmf(const QByteArray &data, const QString &ext)
 {
     wmfAPI *api = nullptr;
     wmfAPI_Options options{};
-    options.function = wmf_gd_function;
+    options.function = wmf_svg_function;
     if (wmf_api_create(&api, WMF_OPT_IGNORE_NONFATAL | WMF_OPT_FUNCTION, &options) != wmf_E_None) {
         if (api)
             wmf_api_destroy(api);
         Damaged(ext);
     }
     const std::unique_ptr<wmfAPI, decltype(&wmf_api_destroy)> owned(api, &wmf_api_destroy);
-    wmf_gd_t *device = WMF_GD_GetData(api);
-    device->type = wmf_gd_image;
     QByteArray contents = data;
     if (wmf_mem_open(api, reinterpret_cast<unsigned char *>(contents.data()), long(contents.size())) !=
         wmf_E_None)
         Damaged(ext);
-    QImage image;
-    bool ok = false;
+    QByteArray svg;
     wmfD_Rect box{};
     unsigned int width = 0;
     unsigned int height = 0;
@@ -150,31 +153,26 @@ QImage DecodeWmf(const QByteArray &data, const QString &ext)
             wmf_mem_close(api);
             CheckSide(QSize(int(qMin(width, 100000u)), int(qMin(height, 100000u))));
         }
+        wmf_svg_t *device = WMF_SVG_GetData(api);
+        device->out = wmf_stream_create(api, nullptr);
         device->bbox = box;
         device->width = width;
         device->height = height;
-        if (wmf_play(api, 0, &box) == wmf_E_None && device->gd_image) {
-            const int *pixels = wmf_gd_image_pixels(device->gd_image);
-            if (pixels) {
-                image = QImage(int(width), int(height), QImage::Format_ARGB32);
-                for (int y = 0; y < int(height); ++y) {
-                    auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-                    for (int x = 0; x < int(width); ++x) {
-                        // The library's alpha runs from 0 (opaque) to 127 (clear).
-                        const auto pixel = unsigned(*pixels++);
-                        const int alpha = 255 - int((pixel >> 24) & 0x7F) * 255 / 127;
-                        line[x] =
-                            qRgba(int(pixel >> 16) & 0xFF, int(pixel >> 8) & 0xFF, int(pixel) & 0xFF, alpha);
-                    }
-                }
-                ok = true;
-            }
+        device->flags |= WMF_SVG_INLINE_IMAGES;
+        const bool played = device->out && wmf_play(api, 0, &box) == wmf_E_None;
+        if (device->out) {
+            char *buffer = nullptr;
+            unsigned long length = 0;
+            wmf_stream_destroy(api, device->out, &buffer, &length);
+            device->out = nullptr;
+            if (played && buffer && length > 0)
+                svg = QByteArray(buffer, qsizetype(length));
         }
     }
     wmf_mem_close(api);
-    if (!ok)
+    if (svg.isEmpty())
         Damaged(ext);
-    return image;
+    return RenderSvg(svg, ext);
 }
 
 } // namespace
