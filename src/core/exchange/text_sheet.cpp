@@ -1,0 +1,135 @@
+#include "text_sheet.h"
+
+#include "support/errors.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+namespace {
+
+// Tabs, line breaks and the end-of-file mark of old editors are the only control characters a text
+// table holds; anything else means the file is no text.
+bool IsText(const QString &text)
+{
+    return std::none_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() < 0x20 && c != u'\t' && c != u'\r' && c != u'\n' && c != u'\f' &&
+               c.unicode() != 0x1A;
+    });
+}
+
+QChar FindSeparator(const QString &text)
+{
+    bool quoted = false;
+    for (QChar c : text) {
+        if (c == u'"')
+            quoted = !quoted;
+        else if (!quoted && (c == u'\n' || c == u'\r'))
+            break;
+        else if (!quoted && c == u'\t')
+            return u'\t';
+    }
+    return u',';
+}
+
+} // namespace
+
+TTextSheet::TTextSheet(const QString &fileName) : TSheetSource(fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("无法打开文件%1:%2").arg(fileName, file.errorString()));
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw Exception(QStringLiteral("无法读取文件%1:%2").arg(fileName, file.errorString()));
+    m_text = DecodeText(content);
+    if (!IsText(m_text))
+        throw Exception(QStringLiteral("文件%1既不是 Excel 工作簿也不是文本文件,无法导入.").arg(fileName));
+    if (m_text.trimmed().isEmpty())
+        throw Exception(QStringLiteral("文件%1是空的,没有可以导入的数据.").arg(fileName));
+    m_sheetNames.append(QFileInfo(fileName).completeBaseName());
+}
+
+QString TTextSheet::DecodeText(const QByteArray &content)
+{
+    if (const auto bom = QStringConverter::encodingForData(content)) {
+        QStringDecoder decoder(*bom); // drops the byte-order mark
+        return decoder.decode(content);
+    }
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8.decode(content);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder gb18030("GB18030");
+    return gb18030.decode(content);
+}
+
+QList<QVariantList> TTextSheet::SplitRows(const QString &text)
+{
+    const QChar separator = FindSeparator(text);
+    QList<QVariantList> rows;
+    QVariantList row;
+    QString field;
+    bool fieldStarted = false; // the line has a field open (so an empty line gives no row)
+    int line = 1;
+    auto endField = [&] {
+        row.append(field.isEmpty() ? QVariant() : QVariant(field));
+        field.clear();
+    };
+    auto endRow = [&] {
+        endField();
+        rows.append(std::move(row));
+        row = {};
+        fieldStarted = false;
+    };
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c == u'"' && field.isEmpty()) {
+            // A quoted field: up to the quote that is not doubled.
+            const int startLine = line;
+            bool closed = false;
+            for (++i; i < n; ++i) {
+                const QChar q = text.at(i);
+                if (q == u'"') {
+                    if (i + 1 < n && text.at(i + 1) == u'"') {
+                        field.append(u'"');
+                        ++i;
+                    } else {
+                        closed = true;
+                        break;
+                    }
+                } else {
+                    if (q == u'\n')
+                        ++line;
+                    field.append(q);
+                }
+            }
+            if (!closed)
+                throw Exception(QStringLiteral("第%1行的引号没有结束,文件可能不完整.").arg(startLine));
+            fieldStarted = true;
+        } else if (c == separator) {
+            endField();
+            fieldStarted = true;
+        } else if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+                ++i;
+            ++line;
+            if (fieldStarted || !field.isEmpty() || !row.isEmpty())
+                endRow();
+            else
+                rows.append(QVariantList()); // an empty line is an empty row
+        } else {
+            field.append(c);
+            fieldStarted = true;
+        }
+    }
+    if (fieldStarted || !field.isEmpty() || !row.isEmpty())
+        endRow();
+    return rows;
+}
+
+QList<QVariantList> TTextSheet::ReadCells(int) const
+{
+    return SplitRows(m_text);
+}
