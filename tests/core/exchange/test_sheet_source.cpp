@@ -4,6 +4,7 @@
 #include "exchange/excel_dates.h"
 #include "exchange/sheet_source.h"
 #include "exchange/text_sheet.h"
+#include "settings/custom_labels.h"
 #include "support/errors.h"
 
 #include <xlsxwriter.h>
@@ -140,6 +141,8 @@ private Q_SLOTS:
     void spreadsheetProgramHeadings_data();
     void spreadsheetProgramHeadings();
 
+    void sampleWorkbook();
+
     void writtenWorkbook_data();
     void writtenWorkbook();
     void writtenWorkbookSheets();
@@ -270,6 +273,11 @@ void TestSheetSource::spreadsheetProgramFiles_data()
         << QStringLiteral("assets_sample.xlsx") << 0 << QStringLiteral("在用") << QVariant(true);
     QTest::newRow("assets_sample.xlsx: false")
         << QStringLiteral("assets_sample.xlsx") << 1 << QStringLiteral("在用") << QVariant(false);
+    // FreeXL gives the boolean cells of Excel 97-2003 as the numbers they are stored as.
+    QTest::newRow("assets_sample.xls: boolean")
+        << QStringLiteral("assets_sample.xls") << 0 << QStringLiteral("在用") << QVariant(1.0);
+    QTest::newRow("assets_sample.xls: false")
+        << QStringLiteral("assets_sample.xls") << 1 << QStringLiteral("在用") << QVariant(0.0);
     QTest::newRow("assets_sample.csv: boolean") << QStringLiteral("assets_sample.csv") << 0
                                                 << QStringLiteral("在用") << QVariant(QStringLiteral("TRUE"));
 }
@@ -307,6 +315,29 @@ void TestSheetSource::spreadsheetProgramHeadings()
     QCOMPARE(sheet.Name, QStringLiteral("assets_sample"));
     QCOMPARE(sheet.Columns,
              QStringLiteral("编码,名称,数量,原值,启用日期,备注,出厂日期,在用,登记时间").split(u','));
+}
+
+void TestSheetSource::sampleWorkbook()
+{
+    // The sample shipped beside the program: the captions the import maps by itself, three assets.
+    const auto source = OpenSheetSource(QStringLiteral(LANSHI_SAMPLE_WORKBOOK));
+    const TSheetData sheet = source->ReadSheet(0);
+    QStringList captions =
+        QStringLiteral("编码,名称,类别,规格型号,国标编号,详细配置,生产厂家,出厂日期,数量,单价,单位,"
+                       "增加方式,使用部门,使用情况,存放地点,保管人员,启用日期,原值,残值,残值率,"
+                       "折旧年限,备注,折旧法代码")
+            .split(u',');
+    for (int i = 0; i < TCustomFieldLabels::Count; ++i)
+        captions.append(TCustomFieldLabels::DefaultLabel(i));
+    QCOMPARE(sheet.Columns, captions);
+    QCOMPARE(sheet.Rows.size(), 3);
+    const QVariantList &first = sheet.Rows.at(0);
+    QCOMPARE(first.at(captions.indexOf(QStringLiteral("编码"))), QVariant(QStringLiteral("ZC0001")));
+    QCOMPARE(first.at(captions.indexOf(QStringLiteral("原值"))), QVariant(5999.5));
+    QCOMPARE(first.at(captions.indexOf(QStringLiteral("启用日期"))), QVariant(QDate(2008, 1, 15)));
+    QCOMPARE(first.at(captions.indexOf(QStringLiteral("出厂日期"))), QVariant(QDate(2007, 12, 1)));
+    QCOMPARE(sheet.Rows.at(2).at(captions.indexOf(QStringLiteral("详细配置"))),
+             QVariant(QStringLiteral("1.3L,七座")));
 }
 
 void TestSheetSource::writtenWorkbook_data()
