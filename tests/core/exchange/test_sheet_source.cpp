@@ -617,6 +617,18 @@ void TestSheetSource::brokenFile_data()
     QTest::newRow("compound-file header and random bytes")
         << QStringLiteral("fake.xls") << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + random
         << QStringLiteral("不是完整的 Excel 97-2003 工作簿");
+    // A workbook saved with a password to open is a compound file holding the encrypted package: the
+    // sample's directory entry renamed stands for one.
+    QByteArray encrypted = xls;
+    const QByteArray workbookName("W\0o\0r\0k\0b\0o\0o\0k\0", 16);
+    const qsizetype entry = encrypted.indexOf(workbookName);
+    QVERIFY(entry > 0);
+    const QString package = QStringLiteral("EncryptedPackage");
+    encrypted.replace(entry, qsizetype(package.size() * 2),
+                      QByteArray(reinterpret_cast<const char *>(package.utf16()), package.size() * 2));
+    encrypted[entry + 64] = char((package.size() + 1) * 2);
+    QTest::newRow("compound file holding an encrypted package")
+        << QStringLiteral("locked.xlsx") << encrypted << QStringLiteral("设有密码保护");
     QTest::newRow("csv with a quote never closed")
         << QStringLiteral("quote.csv") << QByteArray("a,b\r\n1,\"2\r\n3,4\r\n")
         << QStringLiteral("第2行的引号没有结束");
