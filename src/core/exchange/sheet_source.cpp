@@ -92,7 +92,9 @@ std::unique_ptr<TSheetSource> OpenSheetSource(const QString &fileName)
     static const QByteArray ole2("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
     if (head == ole2)
         return std::make_unique<TXlsReader>(fileName);
-    if (head.startsWith("PK"))
+    // A zip archive starts with a local file header, or with the end record when it is empty; a text whose
+    // first word happens to begin with "PK" is still text.
+    if (head.startsWith(QByteArrayView("PK\x03\x04", 4)) || head.startsWith(QByteArrayView("PK\x05\x06", 4)))
         return std::make_unique<TXlsxReader>(fileName);
     return std::make_unique<TTextSheet>(fileName);
 }

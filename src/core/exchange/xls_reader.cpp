@@ -97,17 +97,29 @@ TXlsReader::TXlsReader(const QString &fileName) : TSheetSource(fileName)
         throw Exception(QStringLiteral("文件%1不是完整的 Excel 97-2003 工作簿(%2),可能已经损坏或没有保存完.")
                             .arg(fileName, FreeXlReason(opened)));
     }
+    try {
+        ReadSheetNames();
+    } catch (...) {
+        // The destructor does not run for an object whose construction failed.
+        freexl_close(m_handle);
+        m_handle = nullptr;
+        throw;
+    }
+}
+
+void TXlsReader::ReadSheetNames()
+{
     unsigned int password = FREEXL_BIFF_PLAIN;
     if (freexl_get_info(m_handle, FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK &&
         password == FREEXL_BIFF_OBFUSCATED)
-        throw Exception(QStringLiteral("文件%1设有密码保护,请先在 Excel 中取消密码再导入.").arg(fileName));
+        throw Exception(QStringLiteral("文件%1设有密码保护,请先在 Excel 中取消密码再导入.").arg(FileName()));
     unsigned int count = 0;
     if (freexl_get_info(m_handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK || count == 0)
-        throw Exception(QStringLiteral("文件%1中没有工作表.").arg(fileName));
+        throw Exception(QStringLiteral("文件%1中没有工作表.").arg(FileName()));
     for (unsigned int i = 0; i < count && i < 65536; ++i) {
         const char *name = nullptr;
         if (freexl_get_worksheet_name(m_handle, (unsigned short)i, &name) != FREEXL_OK || !name)
-            throw Exception(QStringLiteral("文件%1的工作表名称无法读取.").arg(fileName));
+            throw Exception(QStringLiteral("文件%1的工作表名称无法读取.").arg(FileName()));
         m_sheetNames.append(QString::fromUtf8(name));
     }
 }

@@ -17,5 +17,7 @@ protected:
     QList<QVariantList> ReadCells(int index) const override;
 
 private:
+    void ReadSheetNames();
+
     const void *m_handle = nullptr;
 };

@@ -560,6 +560,9 @@ void TestSheetSource::textSheet_data()
         << QList<QVariantList>{
                {QStringLiteral("1"), QVariant(), QVariant(), QVariant()},
                {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}};
+    QTest::newRow("text whose first heading begins with PK is no zip")
+        << QByteArray("PKG,名称\r\n1,电脑\r\n") << QStringList{QStringLiteral("PKG"), QStringLiteral("名称")}
+        << QList<QVariantList>{{QStringLiteral("1"), QStringLiteral("电脑")}};
     QTest::newRow("tab in a quoted first field does not make tab-separated text")
         << QByteArray("\"a\tb\",c\n1,2\n") << QStringList{QStringLiteral("a\tb"), QStringLiteral("c")}
         << QList<QVariantList>{{QStringLiteral("1"), QStringLiteral("2")}};
