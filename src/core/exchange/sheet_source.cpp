@@ -35,7 +35,8 @@ bool IsEmptyColumn(const QList<QVariantList> &cells, qsizetype column)
 TSheetData TSheetSource::ReadSheet(int index) const
 {
     if (index < 0 || index >= m_sheetNames.size())
-        throw Exception(QStringLiteral("文件%1中没有第%2个工作表.").arg(m_fileName).arg(index + 1));
+        throw Exception(
+            QStringLiteral("文件%1中没有第%2个工作表.").arg(m_fileName, QString::number(index + 1)));
     QList<QVariantList> cells = ReadCells(index);
     // Rows that only carry formatting at the end of a sheet are no data.
     while (!cells.isEmpty() && IsEmptyRow(cells.back()))

@@ -148,9 +148,7 @@ QList<QVariantList> TXlsReader::ReadCells(int index) const
             const int got = freexl_get_cell_value(m_handle, r, c, &cell);
             if (got != FREEXL_OK)
                 throw Exception(QStringLiteral("文件%1的工作表%2第%3行无法读取(%4).")
-                                    .arg(FileName(), sheetName)
-                                    .arg(r + 1)
-                                    .arg(FreeXlReason(got)));
+                                    .arg(FileName(), sheetName, QString::number(r + 1), FreeXlReason(got)));
             row.append(CellValue(cell));
         }
         result.append(std::move(row));
