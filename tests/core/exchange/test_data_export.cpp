@@ -218,7 +218,28 @@ private Q_SLOTS:
         const QString styles = ReadZipEntry(path, u"xl/styles.xml"_s);
         QVERIFY2(styles.contains(u"formatCode=\"yyyy-mm-dd\""_s), qPrintable(styles));
         QVERIFY2(styles.contains(u"<b/>"_s), qPrintable(styles));
-        QVERIFY2(styles.contains(u"formatCode=\"#,##0.00\""_s), qPrintable(styles)); // the ",0.00" of the lists
+        QVERIFY2(styles.contains(u"formatCode=\"#,##0.00\""_s),
+                 qPrintable(styles)); // the ",0.00" of the lists
+#else
+        QSKIP("QuaZip is not available to read the workbook back");
+#endif
+    }
+
+    // Day zero, the service date of an asset that has none, is before the workbook's first day: it stays
+    // the text it is instead of a date the spreadsheet shows as a row of hashes.
+    void workbookKeepsDaysBefore1900AsText()
+    {
+        TAssetTableFixture fixture;
+        fixture.Add(u"0101"_s, u"电脑"_s, 1, 1, QDate(1899, 12, 30));
+        fixture.Add(u"0102"_s, u"电脑"_s, 1, 1, QDate(1900, 1, 1));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"a.xlsx"_s);
+        ExportDataSet(*fixture.ds, {4}, TExportFormat::Xlsx, path);
+#ifdef LANSHI_ZIP_READER
+        QVERIFY(ReadZipEntry(path, u"xl/sharedStrings.xml"_s).contains(u"<t>1899-12-30</t>"_s));
+        const QString sheet = ReadZipEntry(path, u"xl/worksheets/sheet1.xml"_s);
+        QVERIFY2(sheet.contains(QRegularExpression(u"<c r=\"A2\"[^>]* t=\"s\">"_s)), qPrintable(sheet));
+        QVERIFY2(sheet.contains(u"<v>1</v></c>"_s), qPrintable(sheet)); // 1900-01-01 is day 1
 #else
         QSKIP("QuaZip is not available to read the workbook back");
 #endif
