@@ -63,7 +63,7 @@ void ExportDataSet(TDataSet &dataSet, const QList<int> &fields, TExportFormat fo
         WriteHtmlExport(path, table);
         break;
     case TExportFormat::Xlsx:
-        WriteXlsxExport(path, table, TXlsxExportStyle{true, true});
+        WriteXlsxExport(path, table, TXlsxExportStyle{true, true, true});
         break;
     }
 }

@@ -141,7 +141,9 @@ void WriteWorkbook(const QString &name, const QString &path, const TExportTable 
                    const TXlsxExportStyle &style)
 {
     const QByteArray file = name.toUtf8();
-    lxw_workbook *workbook = workbook_new(file.constData());
+    lxw_workbook_options options{};
+    options.constant_memory = style.RowByRow ? LXW_TRUE : LXW_FALSE;
+    lxw_workbook *workbook = workbook_new_opt(file.constData(), &options);
     if (!workbook)
         ThrowXlsxError(path, LXW_ERROR_CREATING_XLSX_FILE);
     lxw_worksheet *sheet = workbook_add_worksheet(workbook, nullptr);

@@ -12,6 +12,9 @@ struct TXlsxExportStyle
     bool BoldFrozenHeader = false;
     // Each column as wide as its longest text; otherwise the table's widths in pixels.
     bool FitColumns = false;
+    // Each row goes to the file as soon as it is written, its texts kept in its cells instead of one table
+    // of texts: many times faster for long lists and a fraction of the memory.
+    bool RowByRow = false;
 };
 
 // Writes the workbook, replacing the file. Throws Exception with the file name and the reason when it

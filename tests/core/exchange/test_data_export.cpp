@@ -199,7 +199,9 @@ private Q_SLOTS:
         ExportDataSet(*fixture.ds, ChosenFields, TExportFormat::Xlsx, path);
         QVERIFY(ReadFile(path).startsWith("PK"));
 #ifdef LANSHI_ZIP_READER
-        const QString strings = ReadZipEntry(path, u"xl/sharedStrings.xml"_s);
+        // texts in the cells of the sheet, or in its table of texts
+        const QString strings =
+            ReadZipEntry(path, u"xl/worksheets/sheet1.xml"_s) + ReadZipEntry(path, u"xl/sharedStrings.xml"_s);
         for (const QString &text : {u"<t>名称</t>"_s, u"<t>电脑,台式</t>"_s, u"<t>0101</t>"_s,
                                     u"打印机 \"A4\""_s, u"扫描仪"_s, u"第二行"_s, u"电脑\U0001F600"_s})
             QVERIFY2(strings.contains(text), qPrintable(text + u" in "_s + strings));
@@ -236,9 +238,10 @@ private Q_SLOTS:
         const QString path = dir.filePath(u"a.xlsx"_s);
         ExportDataSet(*fixture.ds, {4}, TExportFormat::Xlsx, path);
 #ifdef LANSHI_ZIP_READER
-        QVERIFY(ReadZipEntry(path, u"xl/sharedStrings.xml"_s).contains(u"<t>1899-12-30</t>"_s));
         const QString sheet = ReadZipEntry(path, u"xl/worksheets/sheet1.xml"_s);
-        QVERIFY2(sheet.contains(QRegularExpression(u"<c r=\"A2\"[^>]* t=\"s\">"_s)), qPrintable(sheet));
+        QVERIFY2(
+            sheet.contains(QRegularExpression(u"<c r=\"A2\"[^>]* t=\"inlineStr\"><is><t>1899-12-30</t>"_s)),
+            qPrintable(sheet));
         QVERIFY2(sheet.contains(u"<v>1</v></c>"_s), qPrintable(sheet)); // 1900-01-01 is day 1
 #else
         QSKIP("QuaZip is not available to read the workbook back");
