@@ -6,9 +6,11 @@
 #include "data/stored_values.h"
 #include "depreciation/depreciation_tables.h"
 #include "exchange/csv_line.h"
+#include "exchange/data_export.h"
+#include "exchange/export_field_choice.h"
+#include "records/accessories_set.h"
 #include "records/asset_image_set.h"
 #include "records/image_strip.h"
-#include "records/accessories_set.h"
 #include "records/repair_set.h"
 #include "reports/asset_sumset.h"
 #include "reports/record_reports.h"
@@ -79,6 +81,15 @@ Usage:
                                --user its variables (u_Company, u_Operator, ...). An Id
                                without a template prints an empty report
   lanshi-cli report --list     the report templates as CSV: Id, group (报表组), title
+  lanshi-cli export --format txt|xls|html|csv|xlsx --out FILE [--fields "编码,名称,..."]
+                   [--reduced 0|1] [--FIELD VALUE ...]
+                               writes the asset list chosen as for assets (the same conditions)
+                               into FILE as the export window writes it: tab-separated text
+                               (txt, and xls, the same text), a web page, comma-separated text
+                               (GBK, CR LF, each value followed by the separator, nothing
+                               quoted) or an Excel workbook; --fields names the columns by
+                               their captions in the order wanted (default: every field in the
+                               list's order); prints the number of assets written
   lanshi-cli composition --by INDEX [--as-of YYYY-MM]
                                the composition of the assets in service as CSV: per value of
                                the grouping INDEX (0 资产名称, 1 资产类别, 2 增加方式, 3 使用部门,
@@ -110,7 +121,7 @@ Options for commands that open a database:
                                is read from the environment variable LANSHI_PASSWORD (empty when
                                it is unset), and the operator needs the same right as the window
                                that does the job. assets, depreciation, repairs, modifications,
-                               history, composition and check only read and need no login; init-db
+                               history, composition, export and check only read and need no login; init-db
                                makes a new file and needs none either.
                                report logs in only when --user is given, with the print right.
                                picture-add, picture-set and picture-delete need rights 23, 24
@@ -385,6 +396,68 @@ int Report(const QStringList &arguments, const QString &dbFile)
         rep.AddDataSet(QStringLiteral("d"), assets.DataSet());
         rep.LoadTemplate(id);
         ExportReport(rep.Prepare(), QFileInfo(out).absoluteFilePath());
+    } catch (const EConvertError &error) {
+        PrintError(error.Message()); // conditions that name no month
+        return 2;
+    } catch (const Exception &error) {
+        PrintError(error.Message());
+        return 1;
+    }
+    return 0;
+}
+
+// The fields of --fields ("编码,名称,…") by their labels as the export wizard matches them, or every field in
+// the data set's order without it; false with the message for a label that names no field left to choose.
+bool ExportFields(const TDataSet &ds, const QString *labels, QList<int> &fields)
+{
+    TExportFieldChoice choice(&ds);
+    if (!labels) {
+        while (!choice.Available().isEmpty())
+            choice.Choose(0);
+    } else {
+        for (const QString &part : labels->split(QLatin1Char(','))) {
+            const QString label = part.trimmed();
+            const int row = choice.AvailableRowOf(label);
+            if (row < 0) {
+                PrintError(QStringLiteral("--fields: 没有这个字段, 或者它已经列出: %1").arg(label));
+                return false;
+            }
+            choice.Choose(row);
+        }
+    }
+    fields = choice.ChosenFields();
+    return true;
+}
+
+int Export(const QStringList &arguments, const QString &dbFile)
+{
+    QList<QPair<QString, QString>> options;
+    QStringList flags;
+    if (!ParseOptions(arguments, options, flags, {}))
+        return 2;
+    QString formatName, out, labels;
+    const bool hasFormat = TakeOption(options, QStringLiteral("format"), formatName);
+    const bool hasOut = TakeOption(options, QStringLiteral("out"), out);
+    const bool hasFields = TakeOption(options, QStringLiteral("fields"), labels);
+    const TExportFormatEntry *format = ExportFormatNamed(formatName);
+    if (!hasFormat || !hasOut || !format || out.trimmed().isEmpty()) {
+        PrintError(QStringLiteral("export 需要 --format txt|xls|html|csv|xlsx 和 --out 文件名"));
+        return 2;
+    }
+    TAssetWhere conditions;
+    if (const int code = ReadAssetConditions(options, conditions))
+        return code;
+    if (!ConnectDatabase(dbFile))
+        return 1;
+    try {
+        TAssetsSet assets;
+        SetAssetConditions(assets, conditions);
+        assets.OpenWhere();
+        QList<int> fields;
+        if (!ExportFields(*assets.DataSet(), hasFields ? &labels : nullptr, fields))
+            return 2;
+        ExportDataSet(*assets.DataSet(), fields, format->Format, out);
+        Write(QString::number(assets.DataSet()->RecordCount()) + QLatin1Char('\n'));
     } catch (const EConvertError &error) {
         PrintError(error.Message()); // conditions that name no month
         return 2;
@@ -908,6 +981,8 @@ int RunCommand(const QStringList &arguments)
         return Check(rest, dbFile);
     if (command == QLatin1String("report"))
         return Report(rest, dbFile);
+    if (command == QLatin1String("export"))
+        return Export(rest, dbFile);
     if (command == QLatin1String("composition"))
         return Composition(rest, dbFile);
     if (command == QLatin1String("pictures") || command.startsWith(QLatin1String("picture-")))

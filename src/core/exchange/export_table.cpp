@@ -1,6 +1,7 @@
 #include "export_table.h"
 
 #include "data/dataset.h"
+#include "support/errors.h"
 
 namespace {
 
@@ -29,6 +30,21 @@ private:
     TDataSet *m_dataSet;
     int m_recNo;
 };
+
+TExportKind KindOf(const TField &field)
+{
+    switch (field.DataType()) {
+    case TFieldType::Integer:
+    case TFieldType::Float:
+        return TExportKind::Number;
+    case TFieldType::Currency:
+        return TExportKind::Money;
+    case TFieldType::DateTime:
+        return TExportKind::DateTime;
+    default:
+        return TExportKind::Text;
+    }
+}
 
 } // namespace
 
@@ -60,6 +76,28 @@ TExportTable ReadExportTable(TDataSet *dataSet, const TGridColumns &columns)
         row.reserve(fields.size());
         for (const TField *field : fields)
             row.append(field ? field->AsString() : QString());
+        table.Rows.append(row);
+    });
+    return table;
+}
+
+TExportTable ReadFieldTable(TDataSet &dataSet, const QList<int> &fields)
+{
+    TExportTable table;
+    QList<const TField *> chosen;
+    for (const int index : fields) {
+        if (index < 0 || index >= dataSet.FieldCount())
+            throw Exception(QStringLiteral("数据集没有第 %1 个字段.").arg(index + 1));
+        const TField *field = dataSet.Field(index);
+        chosen.append(field);
+        table.Captions.append(field->DisplayLabel());
+        table.Kinds.append(KindOf(*field));
+    }
+    ForEachRow(&dataSet, [&] {
+        QStringList row;
+        row.reserve(chosen.size());
+        for (const TField *field : chosen)
+            row.append(field->AsString());
         table.Rows.append(row);
     });
     return table;

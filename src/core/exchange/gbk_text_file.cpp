@@ -13,6 +13,12 @@ QByteArray Encode(const QString &text)
     return encoder.encode(text);
 }
 
+QByteArray EncodeGb18030(const QString &text)
+{
+    QStringEncoder encoder("GB18030");
+    return encoder.encode(text);
+}
+
 bool RoundTrips(const QString &text, const QByteArray &bytes)
 {
     QStringDecoder decoder("GBK");
@@ -38,7 +44,7 @@ QByteArray ToGbk(const QString &text, const std::function<QString(char32_t)> &su
         } else {
             const char32_t code =
                 length == 2 ? QChar::surrogateToUcs4(one.at(0), one.at(1)) : one.at(0).unicode();
-            bytes += Encode(substitute ? substitute(code) : QStringLiteral("?"));
+            bytes += substitute ? Encode(substitute(code)) : EncodeGb18030(one);
         }
         i += length;
     }

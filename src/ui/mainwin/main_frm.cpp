@@ -11,10 +11,11 @@
 #include "depreciation/depreciation_frm.h"
 #include "finder_frm.h"
 #include "forms/popup_menu.h"
+#include "grid/data_exporter_frm.h"
 #include "records/asset_accessories_frm.h"
-#include "records/asset_repairs_frm.h"
 #include "records/asset_moves_frm.h"
 #include "records/asset_reduce_frm.h"
+#include "records/asset_repairs_frm.h"
 #include "reports/assets_sum_frm.h"
 #include "reports/modi_reports_frm.h"
 #include "reports/rep.h"
@@ -23,6 +24,7 @@
 #include "reports/repair_reports_frm.h"
 #include "settings/company.h"
 #include "settings/company_info_frm.h"
+#include "settings/key_value.h"
 #include "settings/option_editor_frm.h"
 #include "settings/option_saving.h"
 #include "settings/options.h"
@@ -265,9 +267,11 @@ void TmainFrm::BuildMenus()
     AddCommand(assetMenu, "mnuAccessories", QStringLiteral("附属设备及图片"), NoRight,
                [this] { m_assets.AccessoriesClick(); });
     assetMenu->addSeparator();
-    AddCommand(assetMenu, "mnuChange", QStringLiteral("变更"), NoRight, [this] { ShowAssetMoves(m_assets, this); });
+    AddCommand(assetMenu, "mnuChange", QStringLiteral("变更"), NoRight,
+               [this] { ShowAssetMoves(m_assets, this); });
     AddCommand(assetMenu, "mnuRepair", QStringLiteral("维修"), NoRight, [this] { m_assets.RepairsClick(); });
-    AddCommand(assetMenu, "mnuReduce", QStringLiteral("减少"), NoRight, [this] { ReduceAsset(m_assets, this); });
+    AddCommand(assetMenu, "mnuReduce", QStringLiteral("减少"), NoRight,
+               [this] { ReduceAsset(m_assets, this); });
     QMenu *stocktake = assetMenu->addMenu(QStringLiteral("盘点"));
     stocktake->setObjectName(QStringLiteral("mnuStocktake"));
     AddPlaceholder(stocktake, "mnuStocktakeCollector", QStringLiteral("通过数据采集器盘点..."));
@@ -301,7 +305,7 @@ void TmainFrm::BuildMenus()
                [this] { ui->DBGrid1->SaveLayoutClick(); });
 
     m_outputMenu = addMenu("mnuOutput", QStringLiteral("输出(&O)"));
-    AddPlaceholder(m_outputMenu, "mnuExport", QStringLiteral("导出"), Right::Export);
+    AddCommand(m_outputMenu, "mnuExport", QStringLiteral("导出"), Right::Export, [this] { ExportClick(); });
     AddCommand(m_outputMenu, "mnuReportDesign", QStringLiteral("报表设计..."), Right::PrintDesign,
                [this] { ReportDesignClick(); });
     m_outputMenu->addSeparator();
@@ -475,6 +479,15 @@ void TmainFrm::ReportDesignClick()
     frm.SetGroupId(ReportGroup::AssetList);
     Interaction().ExecDialog(&frm);
     LoadReportMenu();
+}
+
+void TmainFrm::ExportClick()
+{
+    TDataExporterFrm frm(this, m_assets.DataSet());
+    frm.SetSelectedFields(GlobalKeyValue().GetText(SettingKey::ExportSelectedFields));
+    Interaction().ExecDialog(&frm);
+    // kept whether the export was made or not
+    GlobalKeyValue().SetValue(SettingKey::ExportSelectedFields, frm.SelectedFields());
 }
 
 void TmainFrm::TreeView1Change(QTreeWidgetItem *)

@@ -67,6 +67,9 @@ private:
     void PreviewReport(int id);
     // "报表设计...": the report manager on group 1 over the listed assets, then the menus' templates anew.
     void ReportDesignClick();
+    // "导出" (right 10004): the export wizard over the asset list, with the field choice kept in the
+    // settings.
+    void ExportClick();
     void ShutDown();
 
     std::unique_ptr<Ui::mainFrm> ui;

@@ -14,8 +14,10 @@
 
 #include <cstdio>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -50,6 +52,9 @@ private Q_SLOTS:
     void reportFiles_data();
     void reportFiles();
     void reportOfBrokenTemplate();
+    void exportFiles_data();
+    void exportFiles();
+    void exportWritesEveryFieldByDefault();
     void pictures();
 };
 
@@ -373,6 +378,25 @@ void TestCli::badCommandLines_data()
         << QStringList{u"history"_s, u"--asset"_s, u"7"_s} << 2;
     QTest::newRow("history with an unknown option")
         << QStringList{u"history"_s, u"--asset"_s, u"1"_s, u"--reduced"_s, u"1"_s} << 2;
+    QTest::newRow("export without a format") << QStringList{u"export"_s, u"--out"_s, u"a.txt"_s} << 2;
+    QTest::newRow("export without a file") << QStringList{u"export"_s, u"--format"_s, u"csv"_s} << 2;
+    QTest::newRow("export into an unknown format")
+        << QStringList{u"export"_s, u"--format"_s, u"pdf"_s, u"--out"_s, u"a.pdf"_s} << 2;
+    QTest::newRow("export of an unknown field")
+        << QStringList{u"export"_s, u"--format"_s, u"csv"_s,      u"--out"_s,
+                       u"a.csv"_s,  u"--fields"_s, u"编码,颜色"_s}
+        << 2;
+    QTest::newRow("export of a field twice")
+        << QStringList{u"export"_s, u"--format"_s, u"csv"_s,      u"--out"_s,
+                       u"a.csv"_s,  u"--fields"_s, u"编码,编码"_s}
+        << 2;
+    QTest::newRow("export with an unknown condition")
+        << QStringList{u"export"_s, u"--format"_s, u"csv"_s, u"--out"_s, u"a.csv"_s, u"--Colour"_s, u"red"_s}
+        << 2;
+    QTest::newRow("export with a flag")
+        << QStringList{u"export"_s, u"--format"_s, u"csv"_s, u"--out"_s, u"a.csv"_s, u"--sql"_s} << 2;
+    QTest::newRow("export into a missing folder")
+        << QStringList{u"export"_s, u"--format"_s, u"txt"_s, u"--out"_s, u"/nonexistent-folder/a.txt"_s} << 1;
 }
 
 void TestCli::badCommandLines()
@@ -710,6 +734,100 @@ void TestCli::reportOfBrokenTemplate()
     QCOMPARE(run.Code, 1);
     QVERIFY2(run.Errors.startsWith(u"lanshi-cli: "_s) && run.Errors.size() > 20, qPrintable(run.Errors));
     QVERIFY(!QFileInfo::exists(out));
+}
+
+namespace {
+
+// Three assets: two in service, one with a comma, a quote and a line break in its name and a character
+// outside GBK in its note.
+bool MakeExportDatabase(const QString &path)
+{
+    return MakeDatabase(path,
+                        {u"insert into assets(Id, Code, Name, AccountDate, OriginValue, AssetNote, Reduced) "
+                         "values (1, 'A-1', '电脑, \"笔记本\"', '2004-01-15 00:00:00', 12000.5, '一行'||"
+                         "char(13)||char(10)||'二行', 0), (2, 'A-2', '旧电脑', null, 100, null, 1), "
+                         "(3, 'A-3', '打印机', '2008-03-05 00:00:00', 1234567.25, '"_s +
+                         u"\U0001F600"_s + u"', 0)"_s});
+}
+
+QByteArray Gb18030(const QString &text)
+{
+    QStringEncoder encoder("GB18030");
+    return encoder.encode(text);
+}
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+void TestCli::exportFiles_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // after "export --out FILE"
+    QTest::addColumn<QString>("expected");      // the file's text, lines joined by "|"; empty: not text
+    QTest::addColumn<QString>("count");
+    const QString emoji = u"\U0001F600"_s;
+    QTest::newRow("csv of chosen fields in service")
+        << QStringList{u"--format"_s, u"csv"_s,      u"--reduced"_s,
+                       u"0"_s,        u"--fields"_s, u"名称, 编码,原值,启用日期,备注"_s}
+        << u"名称,编码,原值,启用日期,备注,|打印机,A-3,1234567.25,2008-03-05,%1,|"
+           "电脑, \"笔记本\",A-1,12000.5,2004-01-15,一行\r\n二行,|"_s.arg(emoji)
+        << u"2"_s;
+    QTest::newRow("tab-separated text, one asset")
+        << QStringList{u"--format"_s, u"TXT"_s, u"--AssetCode"_s, u"A-2"_s, u"--fields"_s, u"编码,名称"_s}
+        << u"编码\t名称\t|A-2\t旧电脑\t|"_s << u"1"_s;
+    QTest::newRow("xls is the same text")
+        << QStringList{u"--format"_s, u"xls"_s, u"--AssetCode"_s, u"A-2"_s, u"--fields"_s, u"编码,名称"_s}
+        << u"编码\t名称\t|A-2\t旧电脑\t|"_s << u"1"_s;
+    QTest::newRow("nothing chosen by the conditions: the header alone")
+        << QStringList{u"--format"_s, u"csv"_s, u"--AssetCode"_s, u"B"_s, u"--fields"_s, u"编码"_s}
+        << u"编码,|"_s << u"0"_s;
+    QTest::newRow("web page")
+        << QStringList{u"--format"_s, u"html"_s, u"--AssetCode"_s, u"A-2"_s, u"--fields"_s, u"名称"_s}
+        << u"<html>|<head>|<title></title>|</head>|<body>|<table>|<tr>|<td nowrap>名称&nbsp;</td>|</tr>|<tr>|"
+           "<td nowrap>旧电脑&nbsp;</td>|</tr>|</table>|</body>|</html>|"_s
+        << u"1"_s;
+    QTest::newRow("workbook") << QStringList{u"--format"_s, u"xlsx"_s} << QString() << u"3"_s;
+}
+
+void TestCli::exportFiles()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+    QFETCH(QString, count);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"register.mdb"_s);
+    QVERIFY(MakeExportDatabase(path));
+    const QString out = dir.filePath(u"资产 导出.out"_s);
+    TScriptedScope scripted;
+    const TRun run = RunFull(QStringList{u"--db"_s, path, u"export"_s, u"--out"_s, out} + arguments);
+    QVERIFY2(run.Code == 0, qPrintable(run.Errors));
+    QCOMPARE(run.Output, count + u"\n"_s);
+    QVERIFY(scripted->Messages.isEmpty());
+    if (expected.isEmpty())
+        QVERIFY(FileBytes(out).startsWith("PK"));
+    else
+        QCOMPARE(FileBytes(out), Gb18030(QString(expected).replace(u'|', u"\r\n"_s)));
+}
+
+void TestCli::exportWritesEveryFieldByDefault()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"register.mdb"_s);
+    QVERIFY(MakeExportDatabase(path));
+    const QString out = dir.filePath(u"all.txt"_s);
+    TScriptedScope scripted;
+    const TRun run = RunFull({u"--db"_s, path, u"export"_s, u"--format"_s, u"txt"_s, u"--out"_s, out});
+    QVERIFY2(run.Code == 0, qPrintable(run.Errors));
+    // every field in the list's order, the hidden ones too
+    QString header = AssetHeader;
+    header.replace(u",折旧法,"_s, u",折旧法代码,折旧法,Reduced,"_s).replace(u',', u'\t');
+    const QByteArray bytes = FileBytes(out);
+    QCOMPARE(bytes.left(bytes.indexOf("\r\n")), Gb18030(header + u'\t'));
+    QCOMPARE(bytes.count("\r\n"), 5); // the header, three rows and the line break inside a note
 }
 
 // Reports need the fonts of a GUI application, as lanshi-cli makes one for them.

@@ -34,7 +34,6 @@ QByteArray ReadFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-#ifdef LANSHI_ZIP_READER
 // One entry of the zip file, read by the helper program.
 QString ReadZipEntry(const QString &zipPath, const QString &entry)
 {
@@ -44,7 +43,6 @@ QString ReadZipEntry(const QString &zipPath, const QString &entry)
         return QString();
     return QString::fromUtf8(reader.readAllStandardOutput());
 }
-#endif
 
 } // namespace
 
@@ -152,7 +150,6 @@ private Q_SLOTS:
         const QByteArray bytes = ReadFile(path);
         QVERIFY(bytes.size() > 100);
         QVERIFY(bytes.startsWith("PK"));
-#ifdef LANSHI_ZIP_READER
         const QString strings = ReadZipEntry(path, QStringLiteral("xl/sharedStrings.xml"));
         QVERIFY2(strings.contains(QStringLiteral("<t>编码</t>")), qPrintable(strings));
         QVERIFY2(strings.contains(QStringLiteral("<t>名称&lt;全称&gt;</t>")), qPrintable(strings));
@@ -163,9 +160,6 @@ private Q_SLOTS:
         QVERIFY2(sheet.contains(QStringLiteral("<c r=\"A2\"")), qPrintable(sheet));
         QVERIFY2(!sheet.contains(QStringLiteral("<v>4500.5</v>")), qPrintable(sheet)); // no number cells
         QVERIFY2(!sheet.contains(QStringLiteral("t=\"n\"")), qPrintable(sheet));
-#else
-        QSKIP("QuaZip is not available to read the workbook back");
-#endif
     }
 
     void footerSums_data()

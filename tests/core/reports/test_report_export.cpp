@@ -120,12 +120,10 @@ QString Run(const QString &program, const QStringList &arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-#ifdef LANSHI_ZIP_READER
 QString ReadZipEntry(const QString &zipPath, const QString &entry)
 {
     return Run(QStringLiteral(LANSHI_ZIP_READER), {zipPath, entry});
 }
-#endif
 
 // Writes with the writer the extension names; the message of the failure, empty when it was written.
 QString ExportMessage(const TPreparedReport &report, const QString &path)
@@ -446,7 +444,6 @@ private Q_SLOTS:
             NumberItem(plainStyle, QRectF(110, 45, 40, 7), QStringLiteral("合计 2,469.1"), 2469.1));
         ExportReportXlsx(report, path);
         QVERIFY(ReadFile(path).startsWith("PK"));
-#ifdef LANSHI_ZIP_READER
         const QString strings = ReadZipEntry(path, QStringLiteral("xl/sharedStrings.xml"));
         QVERIFY2(strings.contains(QStringLiteral("<t>%1</t>").arg(Name)), qPrintable(strings));
         QVERIFY2(strings.contains(QStringLiteral("<t>%1</t>").arg(Code)), qPrintable(strings));
@@ -472,9 +469,6 @@ private Q_SLOTS:
         QVERIFY2(styles.contains(QStringLiteral("formatCode=\"#,##0.00\"")), qPrintable(styles));
         QVERIFY2(styles.contains(QStringLiteral("formatCode=\"&quot;合计 &quot;#,##0.0\"")),
                  qPrintable(styles));
-#else
-        QSKIP("QuaZip is not available to read the workbook back");
-#endif
     }
 
     void exportByExtension_data()

@@ -27,6 +27,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,8 +36,10 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QStatusBar>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -201,6 +204,8 @@ private Q_SLOTS:
     void commandPaths();
     void countFollowsTheList();
     void listLayoutIsSavedAndComesBack();
+    void exportKeepsTheFieldChoice_data();
+    void exportKeepsTheFieldChoice();
 };
 
 void TestMainFrm::firstListShowsAssetsInService()
@@ -743,8 +748,7 @@ void TestMainFrm::commandPaths_data()
         << u"menu"_s << u"mnuImportExcel"_s << notProvided(u"从 Excel 批量导入"_s);
     QTest::newRow("menu 修改") << u"menu"_s << u"mnuModify"_s << modify;
     QTest::newRow("menu 删除") << u"menu"_s << u"mnuDelete"_s << remove;
-    QTest::newRow("menu 附属设备及图片")
-        << u"menu"_s << u"mnuAccessories"_s << accessories;
+    QTest::newRow("menu 附属设备及图片") << u"menu"_s << u"mnuAccessories"_s << accessories;
     QTest::newRow("menu 变更") << u"menu"_s << u"mnuChange"_s << moves;
     QTest::newRow("menu 维修") << u"menu"_s << u"mnuRepair"_s << repairs;
     QTest::newRow("menu 减少") << u"menu"_s << u"mnuReduce"_s << reduce;
@@ -762,7 +766,7 @@ void TestMainFrm::commandPaths_data()
     QTest::newRow("menu 保存当前列表样式")
         << u"menu"_s << u"mnuSaveLayout"_s << QStringList{u"message 列样式保存成功."_s};
     // 输出, 报表, 工具
-    QTest::newRow("menu 导出") << u"menu"_s << u"mnuExport"_s << notProvided(u"导出"_s);
+    QTest::newRow("menu 导出") << u"menu"_s << u"mnuExport"_s << QStringList{u"dialog DataExporterFrm"_s};
     QTest::newRow("menu 报表设计") << u"menu"_s << u"mnuReportDesign"_s
                                    << QStringList{u"dialog RepDesignerFrm"_s};
     QTest::newRow("menu 资产构成分析表")
@@ -806,7 +810,8 @@ void TestMainFrm::commandPaths_data()
     QTest::newRow("button 折旧") << u"button"_s << u"tbtnDepreciation"_s
                                  << QStringList{u"window DepreciationFrm"_s};
     QTest::newRow("button 查找") << u"button"_s << u"tbtnFind"_s << find;
-    QTest::newRow("button 导出") << u"button"_s << u"tbtnExport"_s << notProvided(u"导出"_s);
+    QTest::newRow("button 导出") << u"button"_s << u"tbtnExport"_s
+                                 << QStringList{u"dialog DataExporterFrm"_s};
     QTest::newRow("button 退出系统") << u"button"_s << u"tbtnExit"_s << QStringList{u"window closed"_s};
 
     // the grid's pop-up menu: the asset commands, then the grid's own
@@ -989,6 +994,69 @@ void TestMainFrm::listLayoutIsSavedAndComesBack()
     auto *grid = again.findChild<TqzDBGrid *>(u"DBGrid1"_s);
     QCOMPARE(grid->Column(grid->FindColumn(u"Name"_s)).Width, 77);
     QVERIFY(!grid->Column(grid->FindColumn(u"GBCode"_s)).Visible);
+}
+
+void TestMainFrm::exportKeepsTheFieldChoice_data()
+{
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("cancelled") << false;
+    QTest::newRow("exported") << true;
+}
+
+// The wizard over the main list starts with the fields chosen last time (a field the list no longer has
+// left out) and the choice is stored again when it closes, however it closes.
+void TestMainFrm::exportKeepsTheFieldChoice()
+{
+    QFETCH(bool, confirm);
+    TSession session;
+    QVERIFY(session.db.Exec(u"insert into keyvalue(KeyId,[Value]) values (3,'名称'||char(13)||char(10)||"
+                            "'颜色'||char(13)||char(10)||'编码'||char(13)||char(10))"_s));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"assets.csv"_s);
+    TmainFrm frm(AssetManager());
+    QStringList chosen;
+    session.scripted->DialogScripts.enqueue([&](QWidget *dialog) {
+        if (!ShowActive(dialog))
+            return ScriptFailure(u"the export wizard shown"_s, DescribeDialog(dialog));
+        auto *list = Child<QListWidget>(dialog, "ListBox2");
+        for (int i = 0; i < list->count(); ++i)
+            chosen << list->item(i)->text();
+        // 原值 chosen as well, with a double click
+        auto *available = Child<QListWidget>(dialog, "ListBox1");
+        QListWidgetItem *price = available->findItems(u"原值"_s, Qt::MatchExactly).value(0);
+        if (!price)
+            return ScriptFailure(u"原值 among the available fields"_s, DescribeDialog(dialog));
+        available->scrollToItem(price);
+        const QPoint centre = available->visualItemRect(price).center();
+        QTest::mouseClick(available->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(available->viewport(), Qt::LeftButton, {}, centre);
+        if (!confirm) {
+            dialog->findChild<QPushButton *>(u"CancelBtn1"_s)->click();
+            return ClosedResult(dialog);
+        }
+        dialog->findChild<QPushButton *>(u"NxtBtn1"_s)->click();
+        Child<QRadioButton>(dialog, "RadioButton4")->click();
+        dialog->findChild<QLineEdit *>(u"Edit1"_s)->setText(path);
+        dialog->findChild<QPushButton *>(u"NxtBtn1"_s)->click();
+        return ClosedResult(dialog);
+    });
+    session.scripted->MessageAnswers.enqueue(TMsgButton::Cancel);
+    frm.Command(u"mnuExport"_s)->trigger();
+    QCOMPARE(chosen, QStringList({u"名称"_s, u"编码"_s}));
+    QCOMPARE(TTestDatabase::Rows(u"select [Value] from keyvalue where KeyId=3"_s),
+             QStringList{u"名称\r\n编码\r\n原值\r\n"_s});
+    if (confirm) {
+        // the four assets in service in the list's order
+        QCOMPARE(session.scripted->MessageTexts(),
+                 QStringList{u"\r\n数据导出成功,共 4条记录,是否现在就打开?    "_s});
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(
+            file.readAll().startsWith(QByteArray(QStringEncoder("GBK").encode(u"名称,编码,原值,\r\n"_s))));
+    } else {
+        QVERIFY(session.scripted->Messages.isEmpty());
+        QVERIFY(!QFile::exists(path));
+    }
 }
 
 QTEST_MAIN(TestMainFrm)
