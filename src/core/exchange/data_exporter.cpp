@@ -8,33 +8,6 @@
 #include <algorithm>
 #include <QFileInfo>
 
-namespace {
-
-bool AskOverwrite()
-{
-    TMessageRequest request;
-    request.Kind = TMsgKind::Warning;
-    request.Caption = WarningCaption;
-    request.Text = QStringLiteral("\r\n该文件已经存在,是否继续执行并覆盖文件?");
-    request.Buttons = int(TMsgButton::Yes) | int(TMsgButton::No);
-    request.DefaultButton = TMsgButton::Yes;
-    return Interaction().MessageBox(request) == TMsgButton::Yes;
-}
-
-bool AskOpen(int recordCount)
-{
-    TMessageRequest request;
-    request.Kind = TMsgKind::Question;
-    request.Caption = ConfirmCaption;
-    request.Text = QStringLiteral("\r\n数据导出成功,共 ") + QString::number(recordCount) +
-                   QStringLiteral("条记录,是否现在就打开?    ");
-    request.Buttons = int(TMsgButton::Ok) | int(TMsgButton::Cancel);
-    request.DefaultButton = TMsgButton::Ok;
-    return Interaction().MessageBox(request) == TMsgButton::Ok;
-}
-
-} // namespace
-
 TExportStop ConfirmExport(TDataSet &dataSet, const QList<int> &fields, int formatIndex,
                           const QString &fileName)
 {
@@ -50,11 +23,14 @@ TExportStop ConfirmExport(TDataSet &dataSet, const QList<int> &fields, int forma
         ShowPlainMessage(QStringLiteral("必须指定要导出的文件位置."));
         return TExportStop::NoFile;
     }
-    if (QFileInfo::exists(fileName) && !AskOverwrite())
+    if (QFileInfo::exists(fileName) &&
+        !AskWarningYesNo(QStringLiteral("\r\n该文件已经存在,是否继续执行并覆盖文件?")))
         return TExportStop::NotOverwritten;
     ExportDataSet(dataSet, fields, ExportFormats().at(formatIndex).Format, fileName);
     // the count the data set reports, read after the walk that wrote every row
-    if (AskOpen(dataSet.Active() ? dataSet.RecordCount() : 0))
+    const int recordCount = dataSet.Active() ? dataSet.RecordCount() : 0;
+    if (AskQuestion(QStringLiteral("\r\n数据导出成功,共 ") + QString::number(recordCount) +
+                    QStringLiteral("条记录,是否现在就打开?    ")))
         Interaction().OpenDocument(QFileInfo(fileName).absoluteFilePath());
     return TExportStop::Done;
 }

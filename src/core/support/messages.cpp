@@ -46,6 +46,22 @@ bool ConfirmAction(const QString &action)
                        QStringLiteral("\r您确定要 %1 吗?\t\t").arg(action));
 }
 
+bool AskQuestion(const QString &text)
+{
+    return AskOkCancel(TMsgKind::Question, ConfirmCaption, text);
+}
+
+bool AskWarningYesNo(const QString &text)
+{
+    TMessageRequest request;
+    request.Kind = TMsgKind::Warning;
+    request.Caption = WarningCaption;
+    request.Text = text;
+    request.Buttons = int(TMsgButton::Yes) | int(TMsgButton::No);
+    request.DefaultButton = TMsgButton::Yes;
+    return Interaction().MessageBox(request) == TMsgButton::Yes;
+}
+
 QString RepeatChar(QChar ch, int n)
 {
     return n > 0 ? QString(n, ch) : QString();

@@ -17,5 +17,9 @@ void ShowPlainMessage(const QString &text);
 bool ConfirmDelete(const QString &what = QString());
 // Confirmation box asking whether to do `action`; true for "确定".
 bool ConfirmAction(const QString &action);
+// Question box with the text as it is, "确定" and "取消"; true for "确定".
+bool AskQuestion(const QString &text);
+// Warning box with the text as it is, "是" and "否"; true for "是".
+bool AskWarningYesNo(const QString &text);
 // Exactly n copies of ch; empty for n <= 0.
 QString RepeatChar(QChar ch, int n);

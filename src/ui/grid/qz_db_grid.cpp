@@ -488,13 +488,7 @@ void TqzDBGrid::ExportToHtml()
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".html");
     WriteHtmlExport(path, ReadExportTable(DataSet(), m_columns));
-    TMessageRequest request;
-    request.Kind = TMsgKind::Question;
-    request.Caption = ConfirmCaption;
-    request.Text = QStringLiteral("\r\n导出成功,是否现在就打开?    ");
-    request.Buttons = int(TMsgButton::Ok) | int(TMsgButton::Cancel);
-    request.DefaultButton = TMsgButton::Ok;
-    if (Interaction().MessageBox(request) == TMsgButton::Ok)
+    if (AskQuestion(QStringLiteral("\r\n导出成功,是否现在就打开?    ")))
         Interaction().OpenDocument(path);
 }
 
