@@ -8,9 +8,9 @@
 #include "exchange/export_table.h"
 #include "scripted_interaction.h"
 #include "support/errors.h"
+#include "zip_entry.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -48,16 +48,6 @@ QByteArray Gb18030(const QString &text)
 {
     QStringEncoder encoder("GB18030");
     return encoder.encode(text);
-}
-
-// One entry of the zip file, read by the helper program.
-QString ReadZipEntry(const QString &zipPath, const QString &entry)
-{
-    QProcess reader;
-    reader.start(QStringLiteral(LANSHI_ZIP_READER), {zipPath, entry});
-    if (!reader.waitForFinished() || reader.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(reader.readAllStandardOutput());
 }
 
 // The width of column n (from 1) of a worksheet's XML; 0 when it has none.

@@ -8,14 +8,13 @@
 #include "exchange/html_export.h"
 #include "exchange/xlsx_export.h"
 #include "support/errors.h"
+#include "zip_entry.h"
 
 #include <QFile>
 #include <QSignalSpy>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <QProcess>
 
 namespace {
 
@@ -32,16 +31,6 @@ QByteArray ReadFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// One entry of the zip file, read by the helper program.
-QString ReadZipEntry(const QString &zipPath, const QString &entry)
-{
-    QProcess reader;
-    reader.start(QStringLiteral(LANSHI_ZIP_READER), {zipPath, entry});
-    if (!reader.waitForFinished() || reader.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(reader.readAllStandardOutput());
 }
 
 } // namespace

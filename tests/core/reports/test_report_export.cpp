@@ -4,6 +4,7 @@
 #include "reports/report_export.h"
 #include "reports/report_render.h"
 #include "support/errors.h"
+#include "zip_entry.h"
 
 #include <csignal>
 #include <QDir>
@@ -118,11 +119,6 @@ QString Run(const QString &program, const QStringList &arguments)
     if (!process.waitForFinished() || process.exitCode() != 0)
         return QString();
     return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QString ReadZipEntry(const QString &zipPath, const QString &entry)
-{
-    return Run(QStringLiteral(LANSHI_ZIP_READER), {zipPath, entry});
 }
 
 // Writes with the writer the extension names; the message of the failure, empty when it was written.
