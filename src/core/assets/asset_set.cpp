@@ -337,10 +337,6 @@ std::unique_ptr<TAssetEditor> TAssetManager::NewEditor(const QString &title) con
 bool TAssetManager::EditAndSave(TAssetEditor &editor, bool append)
 {
     TDataSet *ds = DataSet();
-    const auto cancelPending = [ds] {
-        if (ds->State() == TDataSetState::Edit || ds->State() == TDataSetState::Insert)
-            ds->Cancel();
-    };
     while (editor.Execute()) {
         try {
             if (append)
@@ -351,19 +347,19 @@ bool TAssetManager::EditAndSave(TAssetEditor &editor, bool append)
             Save();
             return true;
         } catch (const EAbort &) {
-            cancelPending();
+            ds->Cancel();
             throw;
         } catch (const ERowGone &error) {
             // no input can bring a deleted asset back: the editor closes, the row keeps what it showed
-            cancelPending();
+            ds->Cancel();
             ShowInfo(error.Message());
             return false;
         } catch (const Exception &error) {
             // nothing half-done stays in the list; the editor comes back with what was typed
-            cancelPending();
+            ds->Cancel();
             ShowInfo(error.Message());
         } catch (...) {
-            cancelPending();
+            ds->Cancel();
             throw;
         }
     }

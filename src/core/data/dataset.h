@@ -115,7 +115,8 @@ public:
     void Next();
     void Prior();
 
-    // Editing: the row is changed in a buffer that Post writes and Cancel drops. Moving the cursor posts.
+    // Editing: the row is changed in a buffer that Post writes and Cancel drops (Cancel does nothing when no
+    // edit is pending). Moving the cursor posts.
     void Edit();
     void Append();
     void Insert();

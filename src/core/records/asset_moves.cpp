@@ -43,16 +43,6 @@ void TMoveEditor::CloseCancel()
         m_cancel();
 }
 
-namespace {
-
-void CancelPending(TDataSet *ds)
-{
-    if (ds->State() == TDataSetState::Edit || ds->State() == TDataSetState::Insert)
-        ds->Cancel();
-}
-
-} // namespace
-
 TAssetMoves::TAssetMoves() : m_assets(std::make_unique<TAssetsSet>()), m_records(std::make_unique<TModificationSet>())
 {
 }
@@ -86,17 +76,17 @@ void TAssetMoves::Edit(bool append)
     } else {
         records->Edit();
     }
-    editor->SetCloseHandlers([this](bool apply) { SaveRecord(apply); }, [records] { CancelPending(records); });
+    editor->SetCloseHandlers([this](bool apply) { SaveRecord(apply); }, [records] { records->Cancel(); });
     editor->SetEditSet(m_records.get());
     editor->SetApplyChecked(append);
     try {
         editor->Execute();
     } catch (...) {
-        CancelPending(records);
+        records->Cancel();
         throw;
     }
     // however the dialog went, no half-typed row stays behind
-    CancelPending(records);
+    records->Cancel();
 }
 
 void TAssetMoves::AddClick()

@@ -6,20 +6,10 @@
 #include "users/operator.h"
 #include "users/rights.h"
 
-namespace {
-
-void CancelPending(TDataSet *ds)
-{
-    if (ds->State() == TDataSetState::Edit || ds->State() == TDataSetState::Insert)
-        ds->Cancel();
-}
-
-} // namespace
-
 bool CloseRecordEditor(TAssetRecordSet &records, bool ok)
 {
     if (!ok) {
-        CancelPending(records.DataSet());
+        records.DataSet()->Cancel();
         return true;
     }
     try {
@@ -93,10 +83,10 @@ void TAssetRecordLedger::EditCurrent()
         const std::unique_ptr<TRecordEditor> editor = m_editorFactory(*m_records);
         editor->Execute();
     } catch (...) {
-        CancelPending(ds);
+        ds->Cancel();
         throw;
     }
-    CancelPending(ds);
+    ds->Cancel();
 }
 
 TRepairLedger::TRepairLedger(QObject *parent)

@@ -10,17 +10,6 @@
 #include "users/operator.h"
 #include "users/rights.h"
 
-namespace {
-
-// Leaves nothing half-edited in the list when a write fails.
-void CancelPending(TDataSet *ds)
-{
-    if (ds->State() == TDataSetState::Edit || ds->State() == TDataSetState::Insert)
-        ds->Cancel();
-}
-
-} // namespace
-
 void TAssetManager::ReduceClick(const TReducerFactory &makeDialog, const TReportPrinter &print)
 {
     if (CheckEmpty())
@@ -55,18 +44,18 @@ void TAssetManager::ReduceClick(const TReducerFactory &makeDialog, const TReport
             ds->Post();
             return;
         } catch (const EAbort &) {
-            CancelPending(ds);
+            ds->Cancel();
             throw;
         } catch (const ERowGone &error) {
             // no input brings a deleted asset back: the dialog closes
-            CancelPending(ds);
+            ds->Cancel();
             ShowInfo(error.Message());
             return;
         } catch (const Exception &error) {
-            CancelPending(ds);
+            ds->Cancel();
             ShowInfo(error.Message());
         } catch (...) {
-            CancelPending(ds);
+            ds->Cancel();
             throw;
         }
     }

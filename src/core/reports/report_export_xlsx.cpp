@@ -52,7 +52,7 @@ lxw_color_t Rgb(const QColor &color)
 }
 
 // One text item in its place on the sheet.
-struct TCell
+struct TPlacedCell
 {
     const TPreparedItem *Item = nullptr;
     QString Text; // the item's, or the texts of the items that fell into one cell
@@ -100,7 +100,7 @@ private:
     QList<double> m_columnWidths;        // mm
     std::vector<double> m_rowHeights;    // mm, by sheet row
     std::vector<lxw_row_t> m_pageStarts; // the first sheet row of every page after the first
-    std::vector<TCell> m_cells;
+    std::vector<TPlacedCell> m_cells;
     std::vector<std::pair<const TPreparedItem *, lxw_row_t>> m_pictures;
     QHash<QByteArray, lxw_format *> m_formats;
     std::list<QByteArray> m_pictureBytes; // kept until the workbook is written
@@ -160,7 +160,7 @@ private:
             }
             // Boxes that start at one column edge in a row share the cell.
             if (m_cells.size() > firstCell && m_cells.back().Column == lxw_col_t(column)) {
-                TCell &shared = m_cells.back();
+                TPlacedCell &shared = m_cells.back();
                 shared.Text += QLatin1Char(' ') + item->Text;
                 shared.IsNumber = false;
                 continue;
@@ -169,7 +169,7 @@ private:
         }
         // A box reaching over the next columns takes them while they are empty in its row.
         for (size_t i = firstCell; i < m_cells.size(); ++i) {
-            TCell &cell = m_cells[i];
+            TPlacedCell &cell = m_cells[i];
             const lxw_col_t next =
                 i + 1 < m_cells.size() ? m_cells[i + 1].Column : lxw_col_t(m_columns.size());
             lxw_col_t last = cell.Column;
@@ -233,7 +233,7 @@ private:
         return format;
     }
 
-    lxw_error WriteCell(const TCell &cell)
+    lxw_error WriteCell(const TPlacedCell &cell)
     {
         const TPreparedItem &item = *cell.Item;
         const QByteArray numberFormat = cell.IsNumber ? NumberFormat(cell.Text) : QByteArray();
@@ -316,7 +316,7 @@ private:
             if (m_rowHeights[r] > 0)
                 error = worksheet_set_row(m_sheet, lxw_row_t(r), qMin(m_rowHeights[r] * PointsPerMm, 409.0),
                                           nullptr);
-        for (const TCell &cell : m_cells) {
+        for (const TPlacedCell &cell : m_cells) {
             if (error != LXW_NO_ERROR)
                 break;
             error = WriteCell(cell);
