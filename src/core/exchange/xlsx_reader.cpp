@@ -87,6 +87,29 @@ QHash<QString, TRelationship> ReadRelationships(const QByteArray &xml, const QSt
     return result;
 }
 
+// Writers keep characters that XML cannot carry (a carriage return, control characters) as "_xHHHH_", and an
+// underscore that would read as such an escape as "_x005F_"; the text as it was meant.
+QString DecodeCharacterEscapes(const QString &text)
+{
+    if (!text.contains(u"_x"))
+        return text;
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'_' && i + 6 < text.size() && text.at(i + 1) == u'x' && text.at(i + 6) == u'_') {
+            bool ok = false;
+            const ushort code = text.mid(i + 2, 4).toUShort(&ok, 16);
+            if (ok) {
+                result.append(QChar(code));
+                i += 6;
+                continue;
+            }
+        }
+        result.append(text.at(i));
+    }
+    return result;
+}
+
 // The text of a string item (<si> or <is>) at the reader: plain text or rich text runs, without the
 // phonetic guides.
 QString ReadStringItem(QXmlStreamReader &reader)
@@ -108,7 +131,7 @@ QString ReadStringItem(QXmlStreamReader &reader)
                 break;
         }
     }
-    return text;
+    return DecodeCharacterEscapes(text);
 }
 
 // "BC12" → column 54 (0-based) and row 11 (0-based); false for no reference.
