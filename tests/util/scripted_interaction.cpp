@@ -21,8 +21,9 @@ TMsgButton TScriptedInteraction::MessageBox(const TMessageRequest &request)
     return MessageAnswers.isEmpty() ? request.DefaultButton : MessageAnswers.dequeue();
 }
 
-bool TScriptedInteraction::InputBox(const QString &, const QString &, QString &value)
+bool TScriptedInteraction::InputBox(const QString &caption, const QString &prompt, QString &value)
 {
+    InputPrompts.append({caption, prompt});
     if (InputAnswers.isEmpty())
         return false;
     const QString answer = InputAnswers.dequeue();
@@ -32,13 +33,15 @@ bool TScriptedInteraction::InputBox(const QString &, const QString &, QString &v
     return true;
 }
 
-QString TScriptedInteraction::OpenFileName(const QString &, const QString &, const QString &)
+QString TScriptedInteraction::OpenFileName(const QString &, const QString &, const QString &filter)
 {
+    FileFilters.append(filter);
     return FileAnswers.isEmpty() ? QString() : FileAnswers.dequeue();
 }
 
-QString TScriptedInteraction::SaveFileName(const QString &, const QString &, const QString &)
+QString TScriptedInteraction::SaveFileName(const QString &, const QString &, const QString &filter)
 {
+    FileFilters.append(filter);
     return FileAnswers.isEmpty() ? QString() : FileAnswers.dequeue();
 }
 

@@ -25,7 +25,9 @@ public:
     QList<TMessageRequest> Messages;
     QList<TDialogRun> Dialogs;
     QStringList OpenedDocuments;
-    QList<QStringList> StartedPrograms; // program followed by its arguments
+    QList<QStringList> StartedPrograms;          // program followed by its arguments
+    QList<QPair<QString, QString>> InputPrompts; // caption and prompt of each input box
+    QStringList FileFilters;                     // the filter of each open or save chooser
 
     // Answers, taken in order.
     QQueue<TMsgButton> MessageAnswers;

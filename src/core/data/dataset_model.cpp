@@ -1,5 +1,8 @@
 #include "dataset_model.h"
 
+#include "support/errors.h"
+#include "support/messages.h"
+
 #include <QScopedValueRollback>
 
 TDataSetModel::TDataSetModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -154,11 +157,48 @@ QVariant TDataSetModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return m_dataSet->RowDisplayText(row, index.column());
+    case Qt::EditRole: {
+        // what the editor starts with: the value as the field reads it back, without display formatting
+        const TField *field = m_dataSet->Field(index.column());
+        const QVariant value = m_dataSet->RowValue(row, index.column());
+        if (!value.isValid())
+            return QString();
+        if (field->DataType() == TFieldType::DateTime)
+            return m_dataSet->RowDisplayText(row, index.column());
+        return value.toString();
+    }
     case Qt::TextAlignmentRole:
         return int(m_dataSet->Field(index.column())->Alignment());
     default:
         return {};
     }
+}
+
+Qt::ItemFlags TDataSetModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags result = QAbstractTableModel::flags(index);
+    if (m_editable && m_dataSet && index.isValid() && index.column() < m_columns &&
+        m_dataSet->Field(index.column())->FieldKind() == TFieldKind::Data)
+        result |= Qt::ItemIsEditable;
+    return result;
+}
+
+bool TDataSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable) || index.row() >= m_rows)
+        return false;
+    TField *field = m_dataSet->Field(index.column());
+    try {
+        SetCurrentRow(index.row());
+        m_dataSet->Edit();
+        field->SetAsString(value.toString());
+        m_dataSet->Post();
+    } catch (const Exception &error) {
+        m_dataSet->Cancel();
+        ShowInfo(error.Message());
+        return false;
+    }
+    return true;
 }
 
 QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int role) const

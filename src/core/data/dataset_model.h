@@ -29,10 +29,19 @@ public:
     // then is not a choice of the user and leaves the cursor where it is.
     void SetCurrentRow(int row);
 
+    // Whether views may change values in place (off until a window turns it on). An edited cell makes its
+    // row current and writes the text through the field, which converts it; the row is posted at once. A
+    // text the field cannot take is shown by the message helper and the row keeps its value. Calculated and
+    // looked-up fields stay read-only.
+    void SetEditable(bool editable) { m_editable = editable; }
+    bool Editable() const { return m_editable; }
+
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 Q_SIGNALS:
     // The data set's cursor moved to row (-1 when there is none).
@@ -59,4 +68,5 @@ private:
     int m_insertedRow = -1; // while the views hear of an inserted or removed row
     int m_removedRow = -1;
     bool m_announcing = false; // between the begin and the end of a change announced to the views
+    bool m_editable = false;
 };

@@ -1,8 +1,13 @@
 #include "data_import.h"
 
+#include "data/column_store.h"
 #include "data/dataset.h"
 #include "data/field.h"
 #include "support/errors.h"
+
+#include <QScopeGuard>
+
+using namespace Qt::StringLiterals;
 
 void PresetImportMapping(TImportMappings &mapping, const QStringList &columns)
 {
@@ -58,5 +63,57 @@ void LoadImportRows(const TSheetData &sheet, const TImportMappings &mapping, TDa
         target.Post();
         if (progress)
             progress(i + 1);
+    }
+}
+
+void LoadSheetTable(const TSheetData &sheet, TDataSet &table)
+{
+    table.Close();
+    table.RemoveAllFields();
+    for (int i = 0; i < sheet.Columns.size(); ++i) {
+        // headings may repeat; field names may not
+        TField *field = table.AddField(u"F%1"_s.arg(i + 1), TFieldType::String);
+        field->SetDisplayLabel(sheet.Columns.at(i));
+    }
+    table.Open();
+    table.BeginLoad(sheet.Rows.size());
+    for (const QVariantList &cells : sheet.Rows) {
+        const int row = table.AppendLoadedRow();
+        for (int i = 0; i < cells.size() && i < sheet.Columns.size(); ++i)
+            if (!cells.at(i).isNull())
+                table.LoadedColumn(i).SetValue(row, SheetCellText(cells.at(i)));
+    }
+    table.EndLoad();
+}
+
+void SetFieldInRows(TDataSet &ds, TField *field, const QList<int> &rows, const QString &text)
+{
+    QList<int> ordered = rows;
+    std::sort(ordered.begin(), ordered.end());
+    const int current = ds.RecNo();
+    ds.DisableControls();
+    const auto restore = qScopeGuard([&] {
+        ds.Cancel();
+        if (current > 0)
+            ds.SetRecNo(current);
+        ds.EnableControls();
+    });
+    for (const int row : std::as_const(ordered)) {
+        ds.SetRecNo(row + 1);
+        ds.Edit();
+        field->SetAsString(text);
+        ds.Post();
+    }
+}
+
+void DeleteRowsOf(TDataSet &ds, const QList<int> &rows)
+{
+    QList<int> ordered = rows;
+    // from the last, so that the positions of the rows still to go stay as they were
+    std::sort(ordered.begin(), ordered.end(), std::greater<>());
+    ordered.erase(std::unique(ordered.begin(), ordered.end()), ordered.end());
+    for (const int row : std::as_const(ordered)) {
+        ds.SetRecNo(row + 1);
+        ds.Delete();
     }
 }

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 class TDataSet;
+class TField;
 
 // One row of the mapping: the target field, the caption users know it by, and the heading of the source
 // column that fills it (empty: the field stays empty).
@@ -37,3 +38,15 @@ int ImportColumnOf(const QStringList &columns, const QString &heading);
 // A mapping naming a field the target does not have, or a heading the sheet does not have, is an error too.
 void LoadImportRows(const TSheetData &sheet, const TImportMappings &mapping, TDataSet &target,
                     const TImportProgress &progress = {});
+
+// The sheet as a table for looking at: one text field per column, captioned by its heading, each cell as
+// SheetCellText shows it. The table is closed and its fields replaced.
+void LoadSheetTable(const TSheetData &sheet, TDataSet &table);
+
+// The preview's bulk change: sets the field to the text in each of the visible rows (0-based), in row order,
+// posting each. Views stop following meanwhile, and the current row is the same afterwards, also when a row
+// cannot take the text (that error is passed on; the rows before it keep the text).
+void SetFieldInRows(TDataSet &ds, TField *field, const QList<int> &rows, const QString &text);
+
+// Deletes the visible rows (0-based) from the data set alone.
+void DeleteRowsOf(TDataSet &ds, const QList<int> &rows);

@@ -44,13 +44,7 @@ void SaveOptionEdits(const QStringList &labels, TOptions &lists)
 
 void AnnounceRestart()
 {
-    TMessageRequest request;
-    request.Kind = TMsgKind::Warning;
-    request.Caption = WarningCaption;
-    request.Text = RestartNotice;
-    request.Buttons = int(TMsgButton::Ok);
-    request.DefaultButton = TMsgButton::Ok;
-    Interaction().MessageBox(request);
+    ShowWarning(RestartNotice);
     RestartProgram();
 }
 

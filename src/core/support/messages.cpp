@@ -22,6 +22,25 @@ void ShowPlainMessage(const QString &text)
     Interaction().MessageBox(request);
 }
 
+static void ShowOk(TMsgKind kind, const QString &caption, const QString &text)
+{
+    TMessageRequest request;
+    request.Kind = kind;
+    request.Caption = caption;
+    request.Text = text;
+    Interaction().MessageBox(request);
+}
+
+void ShowInformation(const QString &text)
+{
+    ShowOk(TMsgKind::Information, InfoCaption, text);
+}
+
+void ShowWarning(const QString &text)
+{
+    ShowOk(TMsgKind::Warning, WarningCaption, text);
+}
+
 static bool AskOkCancel(TMsgKind kind, const QString &caption, const QString &text)
 {
     TMessageRequest request;
@@ -49,6 +68,11 @@ bool ConfirmAction(const QString &action)
 bool AskQuestion(const QString &text)
 {
     return AskOkCancel(TMsgKind::Question, ConfirmCaption, text);
+}
+
+bool AskWarningOkCancel(const QString &text)
+{
+    return AskOkCancel(TMsgKind::Warning, WarningCaption, text);
 }
 
 bool AskWarningYesNo(const QString &text)

@@ -19,6 +19,12 @@ bool ConfirmDelete(const QString &what = QString());
 bool ConfirmAction(const QString &action);
 // Question box with the text as it is, "确定" and "取消"; true for "确定".
 bool AskQuestion(const QString &text);
+// Information box with the text as it is and the single button "确定".
+void ShowInformation(const QString &text);
+// Warning box with the text as it is and the single button "确定".
+void ShowWarning(const QString &text);
+// Warning box with the text as it is, "确定" and "取消"; true for "确定".
+bool AskWarningOkCancel(const QString &text);
 // Warning box with the text as it is, "是" and "否"; true for "是".
 bool AskWarningYesNo(const QString &text);
 // Exactly n copies of ch; empty for n <= 0.

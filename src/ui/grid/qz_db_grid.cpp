@@ -544,6 +544,34 @@ void TqzDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &pr
     }
 }
 
+void TqzDBGrid::SetEditable(bool editable)
+{
+    m_ownDataSource->SetEditable(editable);
+    if (m_dataSource)
+        m_dataSource->SetEditable(editable);
+    setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                   QAbstractItemView::AnyKeyPressed
+                             : QAbstractItemView::NoEditTriggers);
+}
+
+void TqzDBGrid::SetMultiSelect(bool multiSelect)
+{
+    setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    verticalHeader()->setVisible(multiSelect);
+}
+
+QList<int> TqzDBGrid::SelectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : selectionModel()->selectedIndexes())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.isEmpty() && m_dataSource && m_dataSource->CurrentRow() >= 0)
+        rows.append(m_dataSource->CurrentRow());
+    return rows;
+}
+
 int TqzDBGrid::SelectedColumn() const
 {
     const int logical = currentIndex().isValid() ? currentIndex().column() : m_selectedLogical;

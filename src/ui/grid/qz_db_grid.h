@@ -87,6 +87,14 @@ public:
     // Title click on a column (by grid position): steps its sort marker and sorts the data set.
     void TitleClick(int column);
     const TGridSortMarks &SortMarks() const { return m_sortMarks; }
+    // Editing in place, off by default: values are typed into the cells and written through the fields.
+    void SetEditable(bool editable);
+    // Several rows selected at once, off by default: by the row indicators at the left (dragging, or with
+    // Ctrl and Shift) or by cells.
+    void SetMultiSelect(bool multiSelect);
+    // The rows with a selected cell, ascending; the current row when nothing is selected.
+    QList<int> SelectedRows() const;
+
     // The grid column of the current cell, -1 when there is none.
     int SelectedColumn() const;
     void SetSelectedColumn(int column);

@@ -11,6 +11,7 @@
 #include "depreciation/depreciation_frm.h"
 #include "finder_frm.h"
 #include "forms/popup_menu.h"
+#include "asset_importer_frm.h"
 #include "grid/data_exporter_frm.h"
 #include "records/asset_accessories_frm.h"
 #include "records/asset_moves_frm.h"
@@ -257,7 +258,8 @@ void TmainFrm::BuildMenus()
         QKeySequence(Qt::Key_Insert));
     AddCommand(assetMenu, "mnuCopyAdd", QStringLiteral("复制增加"), NoRight,
                [this] { m_assets.CopyAddClick(); });
-    AddPlaceholder(assetMenu, "mnuImportExcel", QStringLiteral("从 Excel 批量导入"), Right::AssetAdd);
+    AddCommand(assetMenu, "mnuImportExcel", QStringLiteral("从 Excel 批量导入"), Right::AssetAdd,
+               [this] { ImportClick(); });
     assetMenu->addSeparator();
     AddCommand(
         assetMenu, "mnuModify", QStringLiteral("修改"), NoRight, [this] { m_assets.ModifyClick(); },
@@ -488,6 +490,14 @@ void TmainFrm::ExportClick()
     Interaction().ExecDialog(&frm);
     // kept whether the export was made or not
     GlobalKeyValue().SetValue(SettingKey::ExportSelectedFields, frm.SelectedFields());
+}
+
+void TmainFrm::ImportClick()
+{
+    TAssetImporterFrm frm(this);
+    // the list shows the new assets
+    if (Interaction().ExecDialog(&frm) == QDialog::Accepted)
+        RefreshList();
 }
 
 void TmainFrm::TreeView1Change(QTreeWidgetItem *)

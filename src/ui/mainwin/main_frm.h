@@ -70,6 +70,7 @@ private:
     // "导出" (right 10004): the export wizard over the asset list, with the field choice kept in the
     // settings.
     void ExportClick();
+    void ImportClick();
     void ShutDown();
 
     std::unique_ptr<Ui::mainFrm> ui;

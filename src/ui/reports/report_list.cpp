@@ -69,13 +69,7 @@ void TReportList::DeleteClick(TRep &rep)
 {
     if (!CheckSelected())
         return;
-    TMessageRequest request;
-    request.Kind = TMsgKind::Warning;
-    request.Caption = WarningCaption;
-    request.Text = QStringLiteral("确定要删除") + SelectedTitle() + QStringLiteral("吗?");
-    request.Buttons = int(TMsgButton::Ok) | int(TMsgButton::Cancel);
-    request.DefaultButton = TMsgButton::Ok;
-    if (Interaction().MessageBox(request) != TMsgButton::Ok)
+    if (!AskWarningOkCancel(QStringLiteral("确定要删除") + SelectedTitle() + QStringLiteral("吗?")))
         return;
     rep.DeleteTemplate(SelectedId());
     Reload();

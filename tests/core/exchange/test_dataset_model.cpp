@@ -2,11 +2,14 @@
 // set's changes (checked by Qt's model tester) and its cursor.
 #include "asset_table_fixture.h"
 #include "data/dataset_model.h"
+#include "scripted_interaction.h"
 
 #include <QAbstractItemModelTester>
 #include <QItemSelectionModel>
 #include <QSignalSpy>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 class TestDataSetModel : public QObject
 {
@@ -32,6 +35,50 @@ private Q_SLOTS:
                  Qt::AlignLeft | Qt::AlignVCenter);
         QCOMPARE(model.FieldAt(price)->FieldName(), QStringLiteral("Price"));
         QVERIFY(!model.FieldAt(99));
+    }
+
+    void editsInPlace_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown"); // afterwards
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("text") << u"Name"_s << u"电脑, 新"_s << u"电脑, 新"_s << u""_s;
+        QTest::newRow("money") << u"Price"_s << u"1200.5"_s << u"1,200.50"_s << u""_s;
+        QTest::newRow("date") << u"BuyDate"_s << u"2010-1-2"_s << u"2010-01-02"_s << u""_s;
+        QTest::newRow("emptied number") << u"Qty"_s << u""_s << u""_s << u""_s;
+        QTest::newRow("no number: kept")
+            << u"Qty"_s << u"两台"_s << u"2"_s << u"\r\n\"两台\" 不是有效的整数.\t"_s;
+        QTest::newRow("no date: kept") << u"BuyDate"_s << u"2010-13-40"_s << u"2008-03-05"_s
+                                       << u"\r\n\"2010-13-40\" 不是有效的日期.\t"_s;
+    }
+
+    void editsInPlace()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, message);
+        TScriptedScope scripted;
+        TAssetTableFixture fixture;
+        fixture.Fill();
+        TDataSetModel model;
+        model.SetDataSet(fixture.ds);
+        const QModelIndex cell = model.index(0, model.ColumnOf(field));
+        QVERIFY(!(model.flags(cell) & Qt::ItemIsEditable));
+        QVERIFY(!model.setData(cell, typed));
+
+        model.SetEditable(true);
+        QVERIFY(model.flags(cell) & Qt::ItemIsEditable);
+        // the calculated total is never typed into
+        QVERIFY(!(model.flags(model.index(0, model.ColumnOf(QStringLiteral("Total")))) & Qt::ItemIsEditable));
+        fixture.ds->SetRecNo(3);
+        QCOMPARE(model.setData(cell, typed), message.isEmpty());
+        QCOMPARE(model.data(cell).toString(), shown);
+        QCOMPARE(fixture.ds->RecNo(), 1);
+        QCOMPARE(fixture.ds->State(), TDataSetState::Browse);
+        QCOMPARE(scripted->MessageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
     }
 
     void followsChanges()

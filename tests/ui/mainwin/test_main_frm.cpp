@@ -745,7 +745,7 @@ void TestMainFrm::commandPaths_data()
     QTest::newRow("menu 增加") << u"menu"_s << u"mnuAdd"_s << add;
     QTest::newRow("menu 复制增加") << u"menu"_s << u"mnuCopyAdd"_s << copyAdd;
     QTest::newRow("menu 从 Excel 批量导入")
-        << u"menu"_s << u"mnuImportExcel"_s << notProvided(u"从 Excel 批量导入"_s);
+        << u"menu"_s << u"mnuImportExcel"_s << QStringList{u"dialog AssetImporterFrm"_s};
     QTest::newRow("menu 修改") << u"menu"_s << u"mnuModify"_s << modify;
     QTest::newRow("menu 删除") << u"menu"_s << u"mnuDelete"_s << remove;
     QTest::newRow("menu 附属设备及图片") << u"menu"_s << u"mnuAccessories"_s << accessories;
