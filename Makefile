@@ -21,8 +21,12 @@ deps:
 		$(SUDO) apt-get update -q && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $$missing; \
 	fi
 
-# ccache, where the machine has it, keeps rebuilds of a fresh clone short.
+# ccache, where the machine has it, keeps rebuilds of a fresh clone short. Paths are taken relative to the
+# clone, so another clone of the same commit finds the same entries; the files that use a precompiled
+# header are cached too (the header's own defines and the clone's fresh file times do not count).
 LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 configure: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(LAUNCHER)
