@@ -41,6 +41,8 @@ TDataImporterFrm::TDataImporterFrm(QWidget *parent)
 
     ui->DBGrid1->SetDataSet(m_sourceTable);
     ui->ValueListEditor1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // rows as high as the drop-downs in them, no higher
+    ui->ValueListEditor1->verticalHeader()->setDefaultSectionSize(QComboBox().sizeHint().height());
     ui->DBGrid2->SetEditable(true);
     ui->DBGrid2->SetMultiSelect(true);
     // each goes to the top, so the last one added is the first entry
@@ -51,6 +53,8 @@ TDataImporterFrm::TDataImporterFrm(QWidget *parent)
 
     ui->ProgressBar1->hide();
     ShowPage(0);
+    // the clerk starts by naming the workbook
+    ui->Edit1->setFocus();
 }
 
 TDataImporterFrm::~TDataImporterFrm() = default;

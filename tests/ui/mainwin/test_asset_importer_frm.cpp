@@ -90,6 +90,7 @@ private Q_SLOTS:
         QCOMPARE(Child<QPushButton>(frm, "NxtBtn1")->text(), u"下一步(&N)"_s);
         QVERIFY(!Child<QProgressBar>(frm, "ProgressBar1")->isVisible());
         QVERIFY(Child<QLineEdit>(frm, "Edit1")->text().isEmpty());
+        QVERIFY(Child<QLineEdit>(frm, "Edit1")->hasFocus());
         auto *sample = Child<QLineEdit>(frm, "Edit2");
         QVERIFY(sample->isReadOnly());
         QVERIFY(sample->text().endsWith(u"assets.xls"_s));
