@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <xlsxwriter.h>
 
 using namespace Qt::StringLiterals;
 
@@ -62,6 +63,24 @@ void StepToPreview(TAssetImporterFrm &frm, const QString &path)
     Press(frm, "NxtBtn1");
     Press(frm, "NxtBtn1");
     Press(frm, "NxtBtn1");
+}
+
+// A workbook of two sheets: a note first, the assets second.
+QString WriteTwoSheets(const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(u"两张表.xlsx"_s);
+    lxw_workbook *book = workbook_new(path.toUtf8().constData());
+    lxw_worksheet *note = workbook_add_worksheet(book, "说明");
+    worksheet_write_string(note, 0, 0, "说明", nullptr);
+    worksheet_write_string(note, 1, 0, "第二张表是资产", nullptr);
+    lxw_worksheet *assets = workbook_add_worksheet(book, "资产");
+    worksheet_write_string(assets, 0, 0, "名称", nullptr);
+    worksheet_write_string(assets, 0, 1, "原值", nullptr);
+    worksheet_write_string(assets, 1, 0, "电脑", nullptr);
+    worksheet_write_number(assets, 1, 1, 4500.5, nullptr);
+    worksheet_write_string(assets, 2, 0, "打印机", nullptr);
+    worksheet_write_number(assets, 2, 1, 1200, nullptr);
+    return workbook_close(book) == LXW_NO_ERROR ? path : QString();
 }
 
 QStringList Stored()
@@ -216,6 +235,37 @@ private Q_SLOTS:
         QCOMPARE(scripted->Messages.last().Kind, TMsgKind::Information);
         QCOMPARE(frm.result(), int(QDialog::Accepted));
         QCOMPARE(Stored(), (QStringList{u"5 X 旧  "_s, u"6  电脑 4500.5 仓库"_s, u"7  扫描仪 800 仓库"_s}));
+    }
+
+    void anotherSheet_isTheOneImported()
+    {
+        TScriptedScope scripted;
+        TTestDatabase fixture;
+        QVERIFY(fixture.IsValid());
+        QTemporaryDir dir;
+        const QString path = WriteTwoSheets(dir);
+        QVERIFY(!path.isEmpty());
+        TAssetImporterFrm frm;
+        QVERIFY(ShowActive(&frm));
+        TypeInto(&frm, "Edit1", path);
+        Press(frm, "NxtBtn1");
+        auto *sheets = Child<QComboBox>(frm, "ComboBox1");
+        QCOMPARE(sheets->count(), 2);
+        QCOMPARE(sheets->currentText(), u"说明"_s);
+        auto *source = Child<TqzDBGrid>(frm, "DBGrid1");
+        QCOMPARE(source->model()->rowCount(), 1);
+
+        sheets->setFocus();
+        QTest::keyClick(sheets, Qt::Key_Down);
+        QCOMPARE(sheets->currentText(), u"资产"_s);
+        QCOMPARE(source->model()->rowCount(), 2);
+        QCOMPARE(source->model()->headerData(1, Qt::Horizontal).toString(), u"原值"_s);
+
+        Press(frm, "NxtBtn1");
+        Press(frm, "NxtBtn1");
+        Press(frm, "NxtBtn1");
+        QCOMPARE(frm.result(), int(QDialog::Accepted));
+        QCOMPARE(Stored(), (QStringList{u"1  电脑 4500.5 "_s, u"2  打印机 1200 "_s}));
     }
 
     void goingBack_rebuildsThePreviewFromTheSheet()
