@@ -11,6 +11,10 @@
 #include "users/rights.h"
 
 #include "app/db_configer.h"
+#include "assets/asset_import.h"
+#include "assets/asset_set.h"
+#include "exchange/sheet_source.h"
+#include "settings/custom_labels.h"
 #include "support/errors.h"
 
 #include <cstdio>
@@ -61,6 +65,7 @@ private Q_SLOTS:
     void importFiles();
     void importRefused_data();
     void importRefused();
+    void sampleWorkbookHasEveryImportCaption();
 };
 
 void TestCli::initDb()
@@ -1085,6 +1090,22 @@ void TestCli::importRefused()
     QCOMPARE(run.Output, QString());
     QCOMPARE(scripted->MessageTexts(), shown.isEmpty() ? QStringList() : QStringList{shown});
     QCOMPARE(ImportedAssets(), before);
+}
+
+// The sample workbook beside the program is the model of a source file: its first row has the caption of
+// every field the import fills, in the import's order, so that each maps by itself.
+void TestCli::sampleWorkbookHasEveryImportCaption()
+{
+    TScriptedScope scripted;
+    TTestDatabase fixture;
+    LoadCustomFieldLabels(); // the default captions of a new database
+    TAssetsSet target;
+    QStringList captions;
+    for (const TImportMapping &row : AssetImportMapping(target))
+        captions.append(row.Label);
+    const TSheetData sheet = OpenSheetSource(QStringLiteral(LANSHI_SAMPLE_WORKBOOK))->ReadSheet(0);
+    QCOMPARE(sheet.Columns, captions);
+    QCOMPARE(sheet.Rows.size(), 3);
 }
 
 QTEST_MAIN(TestCli)
