@@ -907,16 +907,16 @@ void TestCli::pictures()
 
 namespace {
 
-// The sheet the import tests read: a column named as no field is (资产名称) beside the captions, a quoted
-// comma, a short date and an empty quantity.
-const char *const ImportSheet = "编码,资产名称,名称,原值,启用日期,数量\r\n"
-                                "A-1,台式计算机,电脑,4500.5,2008-03-05,2\r\n"
-                                "A-2,\"打印机,激光\",打印机,1200,2009-1-2,\r\n";
+// The sheet the import tests read: a column named as no field is (资产名称) beside the captions, one under a
+// custom caption (品牌) where the fixture sets it, a quoted comma, a short date and an empty quantity.
+const char *const ImportSheet = "编码,资产名称,名称,品牌,原值,启用日期,数量\r\n"
+                                "A-1,台式计算机,电脑,联想,4500.5,2008-03-05,2\r\n"
+                                "A-2,\"打印机,激光\",打印机,,1200,2009-1-2,\r\n";
 
 // The stored assets the import tests compare, in Id order.
 QStringList ImportedAssets()
 {
-    return TTestDatabase::Rows(u"select Id, Code, Name, GBCode, OriginValue, AccountDate, Qty, Reduced "
+    return TTestDatabase::Rows(u"select Id, Code, Name, GBCode, Str1, OriginValue, AccountDate, Qty, Reduced "
                                "from assets order by Id"_s);
 }
 
@@ -938,7 +938,8 @@ void TestCli::importFiles_data()
     QTest::addColumn<QString>("output");
     QTest::addColumn<QStringList>("added"); // the stored assets after the fixture's own
 
-    const QStringList both{u"6 A-1 电脑  4500.5 2008-03-05 2 0"_s, u"7 A-2 打印机  1200 2009-01-02  0"_s};
+    const QStringList both{u"6 A-1 电脑  联想 4500.5 2008-03-05 2 0"_s,
+                           u"7 A-2 打印机   1200 2009-01-02  0"_s};
     QTest::newRow("headings that are captions")
         << u"sa"_s << QStringList{u"import.csv"_s} << u"2\n"_s << both;
     QTest::newRow("an operator holding right 9")
@@ -949,24 +950,28 @@ void TestCli::importFiles_data()
         << u"sa"_s << QStringList{u"import.csv"_s, u"--dry-run"_s} << u"2\n"_s << QStringList{};
     QTest::newRow("a field filled from another column")
         << u"sa"_s << QStringList{u"import.csv"_s, u"--map"_s, u"名称=资产名称"_s} << u"2\n"_s
-        << QStringList{u"6 A-1 台式计算机  4500.5 2008-03-05 2 0"_s,
-                       u"7 A-2 打印机,激光  1200 2009-01-02  0"_s};
+        << QStringList{u"6 A-1 台式计算机  联想 4500.5 2008-03-05 2 0"_s,
+                       u"7 A-2 打印机,激光   1200 2009-01-02  0"_s};
+    QTest::newRow("a field under its custom caption filled from another column")
+        << u"sa"_s << QStringList{u"import.csv"_s, u"--map"_s, u"品牌=资产名称"_s} << u"2\n"_s
+        << QStringList{u"6 A-1 电脑  台式计算机 4500.5 2008-03-05 2 0"_s,
+                       u"7 A-2 打印机  打印机,激光 1200 2009-01-02  0"_s};
     QTest::newRow("fields left empty, blanks around the names ignored")
         << u"sa"_s
         << QStringList{u"import.csv"_s,       u"--map"_s, u"名称="_s, u"--map"_s, u" 原值 = "_s, u"--map"_s,
                        u"国标编号=资产名称"_s}
         << u"2\n"_s
-        << QStringList{u"6 A-1  台式计算机  2008-03-05 2 0"_s, u"7 A-2  打印机,激光  2009-01-02  0"_s};
+        << QStringList{u"6 A-1  台式计算机 联想  2008-03-05 2 0"_s, u"7 A-2  打印机,激光   2009-01-02  0"_s};
     QTest::newRow("the last --map of a field holds")
         << u"sa"_s << QStringList{u"import.csv"_s, u"--map"_s, u"编码=名称"_s, u"--map"_s, u"编码=资产名称"_s}
         << u"2\n"_s
-        << QStringList{u"6 台式计算机 电脑  4500.5 2008-03-05 2 0"_s,
-                       u"7 打印机,激光 打印机  1200 2009-01-02  0"_s};
+        << QStringList{u"6 台式计算机 电脑  联想 4500.5 2008-03-05 2 0"_s,
+                       u"7 打印机,激光 打印机   1200 2009-01-02  0"_s};
     QTest::newRow("the sample workbook beside the program")
         << u"sa"_s << QStringList{u"SAMPLE"_s} << u"3\n"_s
-        << QStringList{u"6 ZC0001 台式计算机  5999.5 2008-01-15 1 0"_s,
-                       u"7 ZC0002 办公桌  4800 2008-01-15 4 0"_s,
-                       u"8 ZC0003 小型客车  52800 2008-02-01 1 0"_s};
+        << QStringList{u"6 ZC0001 台式计算机   5999.5 2008-01-15 1 0"_s,
+                       u"7 ZC0002 办公桌   4800 2008-01-15 4 0"_s,
+                       u"8 ZC0003 小型客车   52800 2008-02-01 1 0"_s};
 }
 
 void TestCli::importFiles()
@@ -981,6 +986,8 @@ void TestCli::importFiles()
         fixture.Exec(u"insert into assets(Id, Code, Name, Qty, Reduced) values (5, 'Z-9', '旧', 1, 0)"_s));
     QVERIFY(fixture.Exec(
         u"insert into operator(LoginId, [Password], Name, Rights) values ('clerk', '', '出纳', ',9,')"_s));
+    QVERIFY(
+        fixture.Exec(u"insert into keyvalue(KeyId, [Value]) values (4, '品牌')"_s)); // the caption of Str1
     QFile sheet(fixture.Dir() + u"/import.csv"_s);
     QVERIFY(sheet.open(QIODevice::WriteOnly) && sheet.write(ImportSheet) > 0);
     sheet.close();
@@ -1005,7 +1012,7 @@ void TestCli::importRefused_data()
     QTest::addColumn<QString>("user");
     QTest::addColumn<QStringList>("arguments"); // after "import"; a name stands for its path in the folder
     QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("error"); // part of the message on standard error
+    QTest::addColumn<QString>("error"); // part of the message on standard error; empty: no message there
     QTest::addColumn<QString>("shown"); // the message shown by the right check
 
     QTest::newRow("a value a field cannot take")
@@ -1016,6 +1023,9 @@ void TestCli::importRefused_data()
         << QString();
     QTest::newRow("an operator without right 9")
         << u"viewer"_s << QStringList{u"import.csv"_s} << 1 << QString()
+        << u"\r\n对不起,您没有该功能的操作权限,请与管理员联系(9).\t"_s;
+    QTest::newRow("without right 9 the file is not read")
+        << u"viewer"_s << QStringList{u"none.xlsx"_s} << 1 << QString()
         << u"\r\n对不起,您没有该功能的操作权限,请与管理员联系(9).\t"_s;
     QTest::newRow("without right 9 a dry run too")
         << u"viewer"_s << QStringList{u"import.csv"_s, u"--dry-run"_s} << 1 << QString()
@@ -1086,7 +1096,10 @@ void TestCli::importRefused()
     CurrentOperator().Clear();
     AppPaths::SetProfileDir(QString());
     QCOMPARE(run.Code, exitCode);
-    QVERIFY2(run.Errors.contains(error), qPrintable(run.Errors));
+    if (error.isEmpty())
+        QCOMPARE(run.Errors, QString());
+    else
+        QVERIFY2(run.Errors.contains(error), qPrintable(run.Errors));
     QCOMPARE(run.Output, QString());
     QCOMPARE(scripted->MessageTexts(), shown.isEmpty() ? QStringList() : QStringList{shown});
     QCOMPARE(ImportedAssets(), before);
