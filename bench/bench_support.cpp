@@ -106,6 +106,11 @@ double Seconds(const std::function<void()> &work)
 void KeepTime(benchmark::State &state, const char *measurement, double seconds)
 {
     state.SetIterationTime(seconds);
+    KeepStepTime(measurement, seconds);
+}
+
+void KeepStepTime(const char *measurement, double seconds)
+{
     Times()[measurement].push_back(seconds);
 }
 

@@ -22,6 +22,8 @@ double Seconds(const std::function<void()> &work);
 // Reports seconds as this iteration's time (the benchmark uses manual time) and keeps it under the
 // measurement's name.
 void KeepTime(benchmark::State &state, const char *measurement, double seconds);
+// Keeps seconds under the measurement's name only, for a step timed within a larger iteration.
+void KeepStepTime(const char *measurement, double seconds);
 // A target: the median time of measured within limit times that of base (limit 0: a ratio shown for
 // reference). Printed after the run.
 void AddRatioTarget(const char *measured, const char *base, double limit);

@@ -1,6 +1,7 @@
 #include "cli_commands.h"
 
 #include "app/db_configer.h"
+#include "assets/asset_import.h"
 #include "assets/asset_set.h"
 #include "data/schema.h"
 #include "data/stored_values.h"
@@ -8,6 +9,7 @@
 #include "exchange/csv_line.h"
 #include "exchange/data_export.h"
 #include "exchange/export_field_choice.h"
+#include "exchange/sheet_source.h"
 #include "records/accessories_set.h"
 #include "records/asset_image_set.h"
 #include "records/image_strip.h"
@@ -25,6 +27,7 @@
 #include "users/operator.h"
 #include "users/rights.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <QDir>
 #include <QFileInfo>
@@ -90,6 +93,15 @@ Usage:
                                quoted) or an Excel workbook; --fields names the columns by
                                their captions in the order wanted (default: every field in the
                                list's order); prints the number of assets written
+  lanshi-cli import FILE --user ID [--sheet NAME] [--map CAPTION=HEADING ...] [--dry-run]
+                               stores every row of a sheet of FILE (.xls, .xlsx, CSV or
+                               tab-separated text) as a new asset, as the import window does:
+                               the first sheet unless --sheet names one; each field takes the
+                               column whose heading is its caption (编码, 名称, ...; letter
+                               case ignored), --map 名称=资产名称 fills a field from another
+                               column and --map 备注= leaves it empty (repeatable); all rows
+                               are stored or none; --dry-run converts them and stores
+                               nothing; prints the number of assets stored (or that would be)
   lanshi-cli composition --by INDEX [--as-of YYYY-MM]
                                the composition of the assets in service as CSV: per value of
                                the grouping INDEX (0 资产名称, 1 资产类别, 2 增加方式, 3 使用部门,
@@ -124,8 +136,9 @@ Options for commands that open a database:
                                history, composition, export and check only read and need no login; init-db
                                makes a new file and needs none either.
                                report logs in only when --user is given, with the print right.
-                               picture-add, picture-set and picture-delete need rights 23, 24
-                               and 25; picture-rename needs a login only.
+                               import needs right 9 (also with --dry-run); picture-add,
+                               picture-set and picture-delete need rights 23, 24 and 25;
+                               picture-rename needs a login only.
 )";
 
 // Where the results and the messages go (standard output and error unless a test asks otherwise).
@@ -461,6 +474,119 @@ int Export(const QStringList &arguments, const QString &dbFile)
     } catch (const EConvertError &error) {
         PrintError(error.Message()); // conditions that name no month
         return 2;
+    } catch (const Exception &error) {
+        PrintError(error.Message());
+        return 1;
+    }
+    return 0;
+}
+
+// The file of "import FILE": the one argument that is neither an option nor an option's value, taken out of
+// arguments; false with the message when there is none or more than one.
+bool TakeImportFile(QStringList &arguments, const QStringList &flagNames, QString &file)
+{
+    QStringList rest;
+    QStringList files;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (!argument.startsWith(QLatin1String("--"))) {
+            files.append(argument);
+            continue;
+        }
+        rest.append(argument);
+        if (!flagNames.contains(argument.mid(2)) && i + 1 < arguments.size())
+            rest.append(arguments.at(++i));
+    }
+    if (files.size() != 1) {
+        PrintError(files.isEmpty() ? QStringLiteral("import 需要一个要导入的文件")
+                                   : QStringLiteral("import 只导入一个文件: %1").arg(files.join(u' ')));
+        return false;
+    }
+    file = files.first();
+    arguments = rest;
+    return true;
+}
+
+// Gives the mapping what each --map CAPTION=HEADING says: the field captioned CAPTION takes the sheet's
+// column HEADING, or stays empty when HEADING is. Letter case is ignored in both, as the preset ignores
+// it; false with the message for a caption no field has or a heading the sheet has not.
+bool ApplyImportMaps(const QStringList &maps, const TSheetData &sheet, TImportMappings &mapping)
+{
+    for (const QString &map : maps) {
+        const qsizetype equals = map.indexOf(u'=');
+        const QString caption = map.left(equals).trimmed();
+        const QString heading = map.mid(equals + 1).trimmed();
+        const auto row = std::find_if(mapping.begin(), mapping.end(), [&](const TImportMapping &row) {
+            return row.Label.compare(caption, Qt::CaseInsensitive) == 0;
+        });
+        if (row == mapping.end()) {
+            PrintError(QStringLiteral("--map %1: 没有标题为“%2”的字段").arg(map, caption));
+            return false;
+        }
+        if (heading.isEmpty()) {
+            row->Source.clear();
+            continue;
+        }
+        const int column = ImportColumnOf(sheet.Columns, heading);
+        if (column < 0) {
+            PrintError(QStringLiteral("--map %1: 工作表“%2”没有“%3”列 (它的列: %4)")
+                           .arg(map, sheet.Name, heading, sheet.Columns.join(u',')));
+            return false;
+        }
+        row->Source = sheet.Columns.at(column);
+    }
+    return true;
+}
+
+int Import(const QStringList &arguments, const QString &dbFile)
+{
+    const QStringList flagNames{QStringLiteral("dry-run")};
+    QStringList rest = arguments;
+    QString file;
+    if (!TakeImportFile(rest, flagNames, file))
+        return 2;
+    QList<QPair<QString, QString>> options;
+    QStringList flags;
+    if (!ParseOptions(rest, options, flags, flagNames))
+        return 2;
+    QString sheetName;
+    bool hasSheet = false;
+    QStringList maps;
+    for (const auto &[name, value] : std::as_const(options)) {
+        if (name == QLatin1String("sheet") && !hasSheet) {
+            sheetName = value;
+            hasSheet = true;
+        } else if (name == QLatin1String("map") && value.contains(u'=')) {
+            maps.append(value);
+        } else {
+            PrintError(name == QLatin1String("map")
+                           ? QStringLiteral("--map 需要 字段标题=列标题 (如 名称=资产名称): %1").arg(value)
+                           : QStringLiteral("未知的选项, 或者它已经给出: --%1").arg(name));
+            return 2;
+        }
+    }
+    if (UserId.isEmpty()) {
+        PrintError(QStringLiteral("修改数据的命令需要 --user 操作员"));
+        return 2;
+    }
+    if (!ConnectDatabase(dbFile))
+        return 1;
+    // the import window's right, checked before the file is read, for a trial run as well
+    if (const int code = CliLogin(UserId, Right::AssetAdd))
+        return code;
+    try {
+        const std::unique_ptr<TSheetSource> source = OpenSheetSource(file);
+        const TSheetData sheet = hasSheet ? source->ReadSheet(sheetName) : source->ReadSheet(0);
+        TAssetsSet target;
+        target.OpenById(-1);
+        TImportMappings mapping = AssetImportMapping(target);
+        PresetImportMapping(mapping, sheet.Columns);
+        if (!ApplyImportMaps(maps, sheet, mapping))
+            return 2;
+        LoadImportRows(sheet, mapping, *target.DataSet());
+        const int count = flags.contains(QStringLiteral("dry-run")) ? target.DataSet()->RecordCount()
+                                                                    : ImportAssetRows(target);
+        Write(QString::number(count) + QLatin1Char('\n'));
     } catch (const Exception &error) {
         PrintError(error.Message());
         return 1;
@@ -985,6 +1111,8 @@ int RunCommand(const QStringList &arguments)
         return Export(rest, dbFile);
     if (command == QLatin1String("composition"))
         return Composition(rest, dbFile);
+    if (command == QLatin1String("import"))
+        return Import(rest, dbFile);
     if (command == QLatin1String("pictures") || command.startsWith(QLatin1String("picture-")))
         return Pictures(command, rest, dbFile);
     PrintError(QStringLiteral("未知的命令: %1 (lanshi-cli --help 列出所有命令)").arg(command));

@@ -1,5 +1,6 @@
 // The command-line tool: creating a database, lists and tables as CSV, the check of stored values, the
-// login of commands that change data, reports written to files, and refusing bad command lines.
+// login of commands that change data, reports written to files, the import of a sheet, and refusing bad
+// command lines.
 #include "cli_commands.h"
 #include "data/database.h"
 #include "data/record_set.h"
@@ -10,6 +11,10 @@
 #include "users/rights.h"
 
 #include "app/db_configer.h"
+#include "assets/asset_import.h"
+#include "assets/asset_set.h"
+#include "exchange/sheet_source.h"
+#include "settings/custom_labels.h"
 #include "support/errors.h"
 
 #include <cstdio>
@@ -56,6 +61,11 @@ private Q_SLOTS:
     void exportFiles();
     void exportWritesEveryFieldByDefault();
     void pictures();
+    void importFiles_data();
+    void importFiles();
+    void importRefused_data();
+    void importRefused();
+    void sampleWorkbookHasEveryImportCaption();
 };
 
 void TestCli::initDb()
@@ -893,6 +903,222 @@ void TestCli::pictures()
     QCOMPARE(run(u"sa"_s, {u"picture-delete"_s, u"--id"_s, u"8"_s}).Code, 1);
     result = run(QString(), {u"pictures"_s, u"--asset"_s, u"3"_s});
     QCOMPARE(result.Output.count(u"\r\n"_s), 2);
+}
+
+namespace {
+
+// The sheet the import tests read: a column named as no field is (资产名称) beside the captions, one under a
+// custom caption (品牌) where the fixture sets it, a quoted comma, a short date and an empty quantity.
+const char *const ImportSheet = "编码,资产名称,名称,品牌,原值,启用日期,数量\r\n"
+                                "A-1,台式计算机,电脑,联想,4500.5,2008-03-05,2\r\n"
+                                "A-2,\"打印机,激光\",打印机,,1200,2009-1-2,\r\n";
+
+// The stored assets the import tests compare, in Id order.
+QStringList ImportedAssets()
+{
+    return TTestDatabase::Rows(u"select Id, Code, Name, GBCode, Str1, OriginValue, AccountDate, Qty, Reduced "
+                               "from assets order by Id"_s);
+}
+
+// The path of a file the import tests name: SAMPLE is the sample workbook shipped beside the program, any
+// other name a file in dir.
+QString ImportFile(const QString &name, const QString &dir)
+{
+    if (name == u"SAMPLE"_s)
+        return QStringLiteral(LANSHI_SAMPLE_WORKBOOK);
+    return dir + u'/' + name;
+}
+
+} // namespace
+
+void TestCli::importFiles_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QStringList>("arguments"); // after "import"; import.csv and SAMPLE stand for their paths
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QStringList>("added"); // the stored assets after the fixture's own
+
+    const QStringList both{u"6 A-1 电脑  联想 4500.5 2008-03-05 2 0"_s,
+                           u"7 A-2 打印机   1200 2009-01-02  0"_s};
+    QTest::newRow("headings that are captions")
+        << u"sa"_s << QStringList{u"import.csv"_s} << u"2\n"_s << both;
+    QTest::newRow("an operator holding right 9")
+        << u"clerk"_s << QStringList{u"import.csv"_s} << u"2\n"_s << both;
+    QTest::newRow("the file after the options, its sheet named")
+        << u"sa"_s << QStringList{u"--sheet"_s, u"[IMPORT]"_s, u"import.csv"_s} << u"2\n"_s << both;
+    QTest::newRow("a dry run stores nothing")
+        << u"sa"_s << QStringList{u"import.csv"_s, u"--dry-run"_s} << u"2\n"_s << QStringList{};
+    QTest::newRow("a field filled from another column")
+        << u"sa"_s << QStringList{u"import.csv"_s, u"--map"_s, u"名称=资产名称"_s} << u"2\n"_s
+        << QStringList{u"6 A-1 台式计算机  联想 4500.5 2008-03-05 2 0"_s,
+                       u"7 A-2 打印机,激光   1200 2009-01-02  0"_s};
+    QTest::newRow("a field under its custom caption filled from another column")
+        << u"sa"_s << QStringList{u"import.csv"_s, u"--map"_s, u"品牌=资产名称"_s} << u"2\n"_s
+        << QStringList{u"6 A-1 电脑  台式计算机 4500.5 2008-03-05 2 0"_s,
+                       u"7 A-2 打印机  打印机,激光 1200 2009-01-02  0"_s};
+    QTest::newRow("fields left empty, blanks around the names ignored")
+        << u"sa"_s
+        << QStringList{u"import.csv"_s,       u"--map"_s, u"名称="_s, u"--map"_s, u" 原值 = "_s, u"--map"_s,
+                       u"国标编号=资产名称"_s}
+        << u"2\n"_s
+        << QStringList{u"6 A-1  台式计算机 联想  2008-03-05 2 0"_s, u"7 A-2  打印机,激光   2009-01-02  0"_s};
+    QTest::newRow("the last --map of a field holds")
+        << u"sa"_s << QStringList{u"import.csv"_s, u"--map"_s, u"编码=名称"_s, u"--map"_s, u"编码=资产名称"_s}
+        << u"2\n"_s
+        << QStringList{u"6 台式计算机 电脑  联想 4500.5 2008-03-05 2 0"_s,
+                       u"7 打印机,激光 打印机   1200 2009-01-02  0"_s};
+    QTest::newRow("the sample workbook beside the program")
+        << u"sa"_s << QStringList{u"SAMPLE"_s} << u"3\n"_s
+        << QStringList{u"6 ZC0001 台式计算机   5999.5 2008-01-15 1 0"_s,
+                       u"7 ZC0002 办公桌   4800 2008-01-15 4 0"_s,
+                       u"8 ZC0003 小型客车   52800 2008-02-01 1 0"_s};
+}
+
+void TestCli::importFiles()
+{
+    QFETCH(QString, user);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, output);
+    QFETCH(QStringList, added);
+    TScriptedScope scripted;
+    TTestDatabase fixture;
+    QVERIFY(
+        fixture.Exec(u"insert into assets(Id, Code, Name, Qty, Reduced) values (5, 'Z-9', '旧', 1, 0)"_s));
+    QVERIFY(fixture.Exec(
+        u"insert into operator(LoginId, [Password], Name, Rights) values ('clerk', '', '出纳', ',9,')"_s));
+    QVERIFY(
+        fixture.Exec(u"insert into keyvalue(KeyId, [Value]) values (4, '品牌')"_s)); // the caption of Str1
+    QFile sheet(fixture.Dir() + u"/import.csv"_s);
+    QVERIFY(sheet.open(QIODevice::WriteOnly) && sheet.write(ImportSheet) > 0);
+    sheet.close();
+    for (QString &argument : arguments)
+        if (argument == u"import.csv"_s || argument == u"SAMPLE"_s)
+            argument = ImportFile(argument, fixture.Dir());
+    const QStringList before = ImportedAssets();
+
+    const TRun run =
+        RunFull(QStringList{u"--db"_s, fixture.Path(), u"--user"_s, user, u"import"_s} + arguments);
+    CurrentOperator().Clear();
+    AppPaths::SetProfileDir(QString());
+    QCOMPARE(run.Errors, QString());
+    QCOMPARE(run.Code, 0);
+    QCOMPARE(run.Output, output);
+    QVERIFY(scripted->Messages.isEmpty());
+    QCOMPARE(ImportedAssets(), before + added);
+}
+
+void TestCli::importRefused_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QStringList>("arguments"); // after "import"; a name stands for its path in the folder
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("error"); // part of the message on standard error; empty: no message there
+    QTest::addColumn<QString>("shown"); // the message shown by the right check
+
+    QTest::newRow("a value a field cannot take")
+        << u"sa"_s << QStringList{u"import.csv"_s, u"--map"_s, u"启用日期=资产名称"_s} << 1
+        << u"工作表“import”第 2 行“资产名称”列的值“台式计算机”不能导入为“启用日期”"_s << QString();
+    QTest::newRow("a statement the database refuses after a row was written")
+        << u"sa"_s << QStringList{u"import.csv"_s, u"--map"_s, u"国标编号=资产名称"_s} << 1 << u"拒绝"_s
+        << QString();
+    QTest::newRow("an operator without right 9")
+        << u"viewer"_s << QStringList{u"import.csv"_s} << 1 << QString()
+        << u"\r\n对不起,您没有该功能的操作权限,请与管理员联系(9).\t"_s;
+    QTest::newRow("without right 9 the file is not read")
+        << u"viewer"_s << QStringList{u"none.xlsx"_s} << 1 << QString()
+        << u"\r\n对不起,您没有该功能的操作权限,请与管理员联系(9).\t"_s;
+    QTest::newRow("without right 9 a dry run too")
+        << u"viewer"_s << QStringList{u"import.csv"_s, u"--dry-run"_s} << 1 << QString()
+        << u"\r\n对不起,您没有该功能的操作权限,请与管理员联系(9).\t"_s;
+    QTest::newRow("an operator who is none")
+        << u"nobody"_s << QStringList{u"import.csv"_s} << 1 << u"登录失败"_s << QString();
+    QTest::newRow("no operator") << QString() << QStringList{u"import.csv"_s} << 2 << u"--user"_s
+                                 << QString();
+    QTest::newRow("a file that is not there")
+        << u"sa"_s << QStringList{u"none.xlsx"_s} << 1 << u"none.xlsx不存在"_s << QString();
+    QTest::newRow("a broken workbook")
+        << u"sa"_s << QStringList{u"broken.xlsx"_s} << 1 << u"broken.xlsx"_s << QString();
+    QTest::newRow("a sheet the file has not")
+        << u"sa"_s << QStringList{u"import.csv"_s, u"--sheet"_s, u"资产"_s} << 1 << u"没有名为资产的工作表"_s
+        << QString();
+    QTest::newRow("a caption no field has")
+        << u"sa"_s << QStringList{u"import.csv"_s, u"--map"_s, u"颜色=名称"_s} << 2 << u"“颜色”"_s
+        << QString();
+    QTest::newRow("a heading the sheet has not")
+        << u"sa"_s << QStringList{u"import.csv"_s, u"--map"_s, u"名称=品名"_s} << 2 << u"“品名”"_s
+        << QString();
+    QTest::newRow("a map without its heading")
+        << u"sa"_s << QStringList{u"import.csv"_s, u"--map"_s, u"名称"_s} << 2 << u"--map"_s << QString();
+    QTest::newRow("a map without a value")
+        << u"sa"_s << QStringList{u"import.csv"_s, u"--map"_s} << 2 << u"--map"_s << QString();
+    QTest::newRow("no file") << u"sa"_s << QStringList{u"--dry-run"_s} << 2 << u"文件"_s << QString();
+    QTest::newRow("two files") << u"sa"_s << QStringList{u"import.csv"_s, u"none.xlsx"_s} << 2
+                               << u"一个文件"_s << QString();
+    QTest::newRow("an option import has not")
+        << u"sa"_s << QStringList{u"import.csv"_s, u"--fields"_s, u"编码"_s} << 2 << u"--fields"_s
+        << QString();
+    QTest::newRow("two sheets") << u"sa"_s
+                                << QStringList{u"import.csv"_s, u"--sheet"_s, u"a"_s, u"--sheet"_s, u"b"_s}
+                                << 2 << u"--sheet"_s << QString();
+}
+
+// Whatever refuses an import, the stored assets stay as they were.
+void TestCli::importRefused()
+{
+    QFETCH(QString, user);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, error);
+    QFETCH(QString, shown);
+    TScriptedScope scripted;
+    TTestDatabase fixture;
+    QVERIFY(
+        fixture.Exec(u"insert into assets(Id, Code, Name, Qty, Reduced) values (5, 'Z-9', '旧', 1, 0)"_s));
+    QVERIFY(fixture.Exec(
+        u"insert into operator(LoginId, [Password], Name, Rights) values ('viewer', '', '查看', ',12,')"_s));
+    // the database refuses the second row of a sheet only where 国标编号 takes 资产名称
+    QVERIFY(fixture.Exec(u"create trigger refuse before insert on assets when new.GBCode = '打印机,激光' "
+                         "begin select raise(abort, '拒绝'); end"_s));
+    QFile sheet(fixture.Dir() + u"/import.csv"_s);
+    QVERIFY(sheet.open(QIODevice::WriteOnly) && sheet.write(ImportSheet) > 0);
+    sheet.close();
+    QFile broken(fixture.Dir() + u"/broken.xlsx"_s);
+    QVERIFY(broken.open(QIODevice::WriteOnly) && broken.write("PK\x03\x04 and nothing of a workbook") > 0);
+    broken.close();
+    for (QString &argument : arguments)
+        if (argument.contains(u'.'))
+            argument = ImportFile(argument, fixture.Dir());
+    const QStringList before = ImportedAssets();
+
+    const QStringList login = user.isEmpty() ? QStringList() : QStringList{u"--user"_s, user};
+    const TRun run =
+        RunFull(QStringList{u"--db"_s, fixture.Path()} + login + QStringList{u"import"_s} + arguments);
+    CurrentOperator().Clear();
+    AppPaths::SetProfileDir(QString());
+    QCOMPARE(run.Code, exitCode);
+    if (error.isEmpty())
+        QCOMPARE(run.Errors, QString());
+    else
+        QVERIFY2(run.Errors.contains(error), qPrintable(run.Errors));
+    QCOMPARE(run.Output, QString());
+    QCOMPARE(scripted->MessageTexts(), shown.isEmpty() ? QStringList() : QStringList{shown});
+    QCOMPARE(ImportedAssets(), before);
+}
+
+// The sample workbook beside the program is the model of a source file: its first row has the caption of
+// every field the import fills, in the import's order, so that each maps by itself.
+void TestCli::sampleWorkbookHasEveryImportCaption()
+{
+    TScriptedScope scripted;
+    TTestDatabase fixture;
+    LoadCustomFieldLabels(); // the default captions of a new database
+    TAssetsSet target;
+    QStringList captions;
+    for (const TImportMapping &row : AssetImportMapping(target))
+        captions.append(row.Label);
+    const TSheetData sheet = OpenSheetSource(QStringLiteral(LANSHI_SAMPLE_WORKBOOK))->ReadSheet(0);
+    QCOMPARE(sheet.Columns, captions);
+    QCOMPARE(sheet.Rows.size(), 3);
 }
 
 QTEST_MAIN(TestCli)
