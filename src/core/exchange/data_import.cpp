@@ -48,19 +48,25 @@ void LoadImportRows(const TSheetData &sheet, const TImportMappings &mapping, TDa
     for (int i = 0; i < sheet.Rows.size(); ++i) {
         const QVariantList &cells = sheet.Rows.at(i);
         target.Append();
-        for (const TFill &fill : fills) {
-            const QVariant cell = fill.Column < cells.size() ? cells.at(fill.Column) : QVariant();
-            try {
-                fill.Field->SetValue(cell);
-            } catch (const Exception &error) {
-                target.Cancel();
-                // the spreadsheet numbers the heading row 1, so the first data row is row 2
-                throw Exception(QStringLiteral("工作表“%1”第 %2 行“%3”列的值“%4”不能导入为“%5”: %6")
-                                    .arg(sheet.Name, QString::number(i + 2), sheet.Columns.at(fill.Column),
-                                         SheetCellText(cell), fill.Row->Label, error.Message()));
+        try {
+            for (const TFill &fill : fills) {
+                const QVariant cell = fill.Column < cells.size() ? cells.at(fill.Column) : QVariant();
+                try {
+                    fill.Field->SetValue(cell);
+                } catch (const Exception &error) {
+                    // the spreadsheet numbers the heading row 1, so the first data row is row 2
+                    throw Exception(QStringLiteral("工作表“%1”第 %2 行“%3”列的值“%4”不能导入为“%5”: %6")
+                                        .arg(sheet.Name, QString::number(i + 2),
+                                             sheet.Columns.at(fill.Column), SheetCellText(cell),
+                                             fill.Row->Label, error.Message()));
+                }
             }
+            target.Post();
+        } catch (...) {
+            // the row being filled goes; the rows before it stay
+            target.Cancel();
+            throw;
         }
-        target.Post();
         if (progress)
             progress(i + 1);
     }

@@ -15,6 +15,9 @@ namespace {
 // A part larger than this is no sheet a person made: refuse it instead of filling the memory.
 constexpr quint64 MaxPartSize = quint64(1) << 30;
 
+} // namespace
+
+// An archive open for reading, closed when it goes.
 class TUnzipFile
 {
 public:
@@ -33,6 +36,48 @@ public:
 private:
     unzFile m_zip;
 };
+
+// The open part of a zip archive as a stream, read piece by piece as its reader asks for more: a sheet of a
+// hundred thousand rows is never held whole.
+class TZipPartDevice : public QIODevice
+{
+public:
+    explicit TZipPartDevice(unzFile zip) : m_zip(zip) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    bool atEnd() const override { return m_end && QIODevice::atEnd(); }
+    // The part could not be read to its end (broken data), or grew beyond the limit.
+    bool Failed() const { return m_failed; }
+    bool TooLarge() const { return m_tooLarge; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_end)
+            return -1;
+        const int got = unzReadCurrentFile(m_zip, data, unsigned(std::min<qint64>(maxSize, 1 << 20)));
+        if (got <= 0) {
+            m_end = true;
+            m_failed = got < 0;
+            return got < 0 ? -1 : 0;
+        }
+        m_total += quint64(got);
+        if (m_total > MaxPartSize) {
+            m_end = m_failed = m_tooLarge = true;
+            return -1;
+        }
+        return got;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    unzFile m_zip;
+    quint64 m_total = 0;
+    bool m_end = false;
+    bool m_failed = false;
+    bool m_tooLarge = false;
+};
+
+namespace {
 
 QString Broken(const QString &fileName, const QString &reason)
 {
@@ -163,15 +208,14 @@ TXlsxReader::TXlsxReader(const QString &fileName) : TSheetSource(fileName)
     ReadWorkbook();
 }
 
-QByteArray TXlsxReader::ReadPart(const QString &partName, bool required) const
+bool TXlsxReader::OpenPart(const TUnzipFile &zip, const QString &partName, bool required) const
 {
-    TUnzipFile zip(FileName());
     if (!zip.Handle())
         throw Exception(Broken(FileName(), QStringLiteral("无法作为压缩文件打开")));
     // Part names are compared without regard to letter case, as the package format says.
     if (unzLocateFile(zip.Handle(), partName.toUtf8().constData(), 2) != UNZ_OK) {
         if (!required)
-            return {};
+            return false;
         throw Exception(Broken(FileName(), QStringLiteral("缺少%1").arg(partName)));
     }
     unz_file_info64 info{};
@@ -183,20 +227,27 @@ QByteArray TXlsxReader::ReadPart(const QString &partName, bool required) const
         throw Exception(QStringLiteral("文件%1中的%2过大,无法导入.").arg(FileName(), partName));
     if (unzOpenCurrentFile(zip.Handle()) != UNZ_OK)
         throw Exception(Broken(FileName(), QStringLiteral("无法读取%1").arg(partName)));
-    QByteArray bytes;
-    bytes.reserve(qsizetype(info.uncompressed_size));
-    char buffer[65536];
-    int got = 0;
-    while ((got = unzReadCurrentFile(zip.Handle(), buffer, sizeof buffer)) > 0) {
-        if (quint64(bytes.size()) + quint64(got) > MaxPartSize) {
-            unzCloseCurrentFile(zip.Handle());
-            throw Exception(QStringLiteral("文件%1中的%2过大,无法导入.").arg(FileName(), partName));
-        }
-        bytes.append(buffer, got);
-    }
+    return true;
+}
+
+void TXlsxReader::ClosePart(const TUnzipFile &zip, const QString &partName, TZipPartDevice &device) const
+{
+    // closing checks the part's checksum
     const int closed = unzCloseCurrentFile(zip.Handle());
-    if (got < 0 || closed != UNZ_OK)
+    if (device.TooLarge())
+        throw Exception(QStringLiteral("文件%1中的%2过大,无法导入.").arg(FileName(), partName));
+    if (device.Failed() || closed != UNZ_OK)
         throw Exception(Broken(FileName(), QStringLiteral("%1已损坏").arg(partName)));
+}
+
+QByteArray TXlsxReader::ReadPart(const QString &partName, bool required) const
+{
+    const TUnzipFile zip(FileName());
+    if (!OpenPart(zip, partName, required))
+        return {};
+    TZipPartDevice device(zip.Handle());
+    const QByteArray bytes = device.readAll();
+    ClosePart(zip, partName, device);
     return bytes;
 }
 
@@ -346,9 +397,12 @@ QVariant TXlsxReader::CellValue(const QString &type, int style, const QString &v
 
 QList<QVariantList> TXlsxReader::ReadCells(int index) const
 {
-    const QByteArray xml = ReadPart(m_sheetParts.at(index), true);
+    const QString &partName = m_sheetParts.at(index);
+    const TUnzipFile zip(FileName());
+    OpenPart(zip, partName, true);
+    TZipPartDevice device(zip.Handle());
     QList<QVariantList> rows;
-    QXmlStreamReader reader(xml);
+    QXmlStreamReader reader(&device);
     int rowIndex = -1;
     int column = -1;
     while (!reader.atEnd()) {
@@ -403,6 +457,7 @@ QList<QVariantList> TXlsxReader::ReadCells(int index) const
             row.append(cell);
         }
     }
+    ClosePart(zip, partName, device);
     if (reader.hasError())
         throw Exception(Broken(FileName(), reader.errorString()));
     return rows;

@@ -8,6 +8,9 @@
 #include <QHash>
 #include <QSet>
 
+class TUnzipFile;
+class TZipPartDevice;
+
 class TXlsxReader : public TSheetSource
 {
 public:
@@ -19,6 +22,11 @@ protected:
     QList<QVariantList> ReadCells(int index) const override;
 
 private:
+    // Opens a part of the archive for reading; false when it is missing and not required. Throws for a part
+    // that is protected by a password or too large.
+    bool OpenPart(const TUnzipFile &zip, const QString &partName, bool required) const;
+    // Closes the part read through the device; throws when it was broken or too large.
+    void ClosePart(const TUnzipFile &zip, const QString &partName, TZipPartDevice &device) const;
     QByteArray ReadPart(const QString &partName, bool required) const;
     void ReadWorkbook();
     void ReadSharedStrings(const QString &partName);
