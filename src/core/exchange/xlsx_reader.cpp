@@ -54,6 +54,9 @@ protected:
     {
         if (m_end)
             return -1;
+        // QIODevice asks for nothing at times; that is no end
+        if (maxSize <= 0)
+            return 0;
         const int got = unzReadCurrentFile(m_zip, data, unsigned(std::min<qint64>(maxSize, 1 << 20)));
         if (got <= 0) {
             m_end = true;

@@ -145,6 +145,7 @@ private Q_SLOTS:
 
     void writtenWorkbook_data();
     void writtenWorkbook();
+    void largeSheetIsReadWhole();
     void writtenWorkbookSheets();
     void handMadePackage_data();
     void handMadePackage();
@@ -414,6 +415,28 @@ void TestSheetSource::writtenWorkbook()
         QCOMPARE(value.metaType(), expected.metaType());
         QCOMPARE(value, expected);
     }
+}
+
+void TestSheetSource::largeSheetIsReadWhole()
+{
+    // far more than the pieces the archive is read in, so the sheet arrives in many of them
+    const QString path = Path(QStringLiteral("large.xlsx"));
+    lxw_workbook *wb = workbook_new(QFile::encodeName(path).constData());
+    lxw_worksheet *ws = workbook_add_worksheet(wb, "资产");
+    worksheet_write_string(ws, 0, 0, "编码", nullptr);
+    worksheet_write_string(ws, 0, 1, "备注", nullptr);
+    constexpr int rows = 5000;
+    for (int r = 1; r <= rows; ++r) {
+        worksheet_write_number(ws, lxw_row_t(r), 0, r, nullptr);
+        // the writer keeps the carriage return as _x000D_
+        worksheet_write_string(ws, lxw_row_t(r), 1, "第一行\r\n第二行", nullptr);
+    }
+    QCOMPARE(workbook_close(wb), LXW_NO_ERROR);
+
+    const TSheetData sheet = OpenSheetSource(path)->ReadSheet(0);
+    QCOMPARE(sheet.Rows.size(), rows);
+    QCOMPARE(sheet.Rows.last().at(0), QVariant(double(rows)));
+    QCOMPARE(sheet.Rows.last().at(1), QVariant(QStringLiteral("第一行\r\n第二行")));
 }
 
 void TestSheetSource::writtenWorkbookSheets()
