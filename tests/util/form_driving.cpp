@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTabWidget>
 #include <QTest>
 
 namespace FormDriving {
@@ -60,6 +61,16 @@ void TypeInto(const QObject *form, const char *name, const QString &text)
     edit->setFocus();
     edit->selectAll();
     TypeText(edit, text);
+}
+
+QString ShownPages(const QObject &form)
+{
+    auto *pages = Child<QTabWidget>(form, "PageControl1");
+    QStringList tabs;
+    for (int i = 0; i < pages->count(); ++i)
+        if (pages->isTabVisible(i))
+            tabs << pages->tabText(i);
+    return QStringLiteral("%1 [%2]").arg(pages->currentIndex()).arg(tabs.join(u','));
 }
 
 QStringList MenuTexts(const QMenu *menu, int count)

@@ -59,6 +59,9 @@ bool ShowActive(QWidget *form);
 void TypeText(QWidget *widget, const QString &text);
 // Replaces the text of the line edit or editable drop-down called name in form by typing text into it.
 void TypeInto(const QObject *form, const char *name, const QString &text);
+// The page a wizard shows and the tabs that can be seen, from its tab widget called "PageControl1":
+// "0 [准备]".
+QString ShownPages(const QObject &form);
 // The texts of the first count entries of menu, a separator as "-".
 QStringList MenuTexts(const QMenu *menu, int count);
 // Triggers the entry of menu with that text; a failure of the test when there is none.

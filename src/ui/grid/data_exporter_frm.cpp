@@ -2,6 +2,7 @@
 
 #include "exchange/data_export.h"
 #include "exchange/data_exporter.h"
+#include "forms/wizard_pages.h"
 #include "support/action.h"
 #include "support/errors.h"
 #include "support/interaction.h"
@@ -125,12 +126,7 @@ void TDataExporterFrm::downBtn1Click()
 
 void TDataExporterFrm::ShowPage(int page)
 {
-    // the page comes first, so that hiding the others never leaves the tabs without a current one
-    ui->PageControl1->setTabVisible(page, true);
-    ui->PageControl1->setCurrentIndex(page);
-    for (int i = 0; i < ui->PageControl1->count(); ++i)
-        if (i != page)
-            ui->PageControl1->setTabVisible(i, false);
+    ShowWizardPage(ui->PageControl1, page);
     ui->PriBtn1->setEnabled(page != 0);
     ui->NxtBtn1->setText(OnLastPage() ? QStringLiteral("确定(&N)") : QStringLiteral("下一步(&N)"));
 }

@@ -2,6 +2,7 @@
 
 #include "data/dataset.h"
 #include "forms/popup_menu.h"
+#include "forms/wizard_pages.h"
 #include "grid/qz_db_grid.h"
 #include "support/action.h"
 #include "support/errors.h"
@@ -117,12 +118,7 @@ void TDataImporterFrm::FillMapping(const TImportMappings &mapping)
 
 void TDataImporterFrm::ShowPage(int page)
 {
-    // the page comes first, so that hiding the others never leaves the tabs without a current one
-    ui->PageControl1->setTabVisible(page, true);
-    ui->PageControl1->setCurrentIndex(page);
-    for (int i = 0; i < ui->PageControl1->count(); ++i)
-        if (i != page)
-            ui->PageControl1->setTabVisible(i, false);
+    ShowWizardPage(ui->PageControl1, page);
     ui->PriBtn1->setEnabled(page != 0);
     ui->NxtBtn1->setText(OnLastPage() ? u"完成(&N)"_s : u"下一步(&N)"_s);
 }

@@ -29,17 +29,6 @@ QStringList Entries(const QListWidget *list)
     return texts;
 }
 
-// The page shown and the tabs that can be seen: "0 [选择数据列]".
-QString Pages(const TDataExporterFrm &frm)
-{
-    auto *pages = Child<QTabWidget>(frm, "PageControl1");
-    QStringList tabs;
-    for (int i = 0; i < pages->count(); ++i)
-        if (pages->isTabVisible(i))
-            tabs << pages->tabText(i);
-    return u"%1 [%2]"_s.arg(pages->currentIndex()).arg(tabs.join(u','));
-}
-
 // Which of the four list buttons can be pressed, as " >,< ,上移,下移" with the disabled ones left out.
 QString ListButtons(const TDataExporterFrm &frm)
 {
@@ -102,7 +91,7 @@ private Q_SLOTS:
         QVERIFY(ShowActive(&frm));
         QCOMPARE(frm.objectName(), u"DataExporterFrm"_s);
         QCOMPARE(frm.windowTitle(), u"导出..."_s);
-        QCOMPARE(Pages(frm), u"0 [选择数据列]"_s);
+        QCOMPARE(ShownPages(frm), u"0 [选择数据列]"_s);
         QVERIFY(!Child<QPushButton>(frm, "PriBtn1")->isEnabled());
         QCOMPARE(Child<QPushButton>(frm, "NxtBtn1")->text(), u"下一步(&N)"_s);
         for (const char *name : {"CancelBtn1", "Button6", "PriBtn1", "NxtBtn1"})
@@ -112,13 +101,13 @@ private Q_SLOTS:
         QCOMPARE(Child<QPushButton>(frm, "PriBtn1")->text(), u"上一步(&P)"_s);
 
         Press(frm, "NxtBtn1");
-        QCOMPARE(Pages(frm), u"1 [输出]"_s);
+        QCOMPARE(ShownPages(frm), u"1 [输出]"_s);
         QCOMPARE(Child<QPushButton>(frm, "NxtBtn1")->text(), u"确定(&N)"_s);
         QVERIFY(Child<QPushButton>(frm, "PriBtn1")->isEnabled());
         QVERIFY(frm.isVisible());
 
         Press(frm, "PriBtn1");
-        QCOMPARE(Pages(frm), u"0 [选择数据列]"_s);
+        QCOMPARE(ShownPages(frm), u"0 [选择数据列]"_s);
         QCOMPARE(Child<QPushButton>(frm, "NxtBtn1")->text(), u"下一步(&N)"_s);
         QVERIFY(!Child<QPushButton>(frm, "PriBtn1")->isEnabled());
         QVERIFY(frm.isVisible());

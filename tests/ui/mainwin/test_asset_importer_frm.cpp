@@ -24,17 +24,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The page shown and the tabs that can be seen: "0 [准备]".
-QString Pages(const TAssetImporterFrm &frm)
-{
-    auto *pages = Child<QTabWidget>(frm, "PageControl1");
-    QStringList tabs;
-    for (int i = 0; i < pages->count(); ++i)
-        if (pages->isTabVisible(i))
-            tabs << pages->tabText(i);
-    return u"%1 [%2]"_s.arg(pages->currentIndex()).arg(tabs.join(u','));
-}
-
 void Press(const TAssetImporterFrm &frm, const char *button)
 {
     QTest::mouseClick(Child<QPushButton>(frm, button), Qt::LeftButton);
@@ -104,7 +93,7 @@ private Q_SLOTS:
         QVERIFY(ShowActive(&frm));
         QCOMPARE(frm.objectName(), u"AssetImporterFrm"_s);
         QCOMPARE(frm.windowTitle(), u"导入"_s);
-        QCOMPARE(Pages(frm), u"0 [准备]"_s);
+        QCOMPARE(ShownPages(frm), u"0 [准备]"_s);
         QVERIFY(!Child<QPushButton>(frm, "PriBtn1")->isEnabled());
         QCOMPARE(Child<QPushButton>(frm, "NxtBtn1")->text(), u"下一步(&N)"_s);
         QVERIFY(!Child<QProgressBar>(frm, "ProgressBar1")->isVisible());
@@ -128,7 +117,7 @@ private Q_SLOTS:
         QCOMPARE(scripted->Messages.size(), 1);
         QCOMPARE(scripted->Messages.at(0).Kind, TMsgKind::Warning);
         QCOMPARE(scripted->Messages.at(0).Text, u"\r\n源文件/data/资产.xlsx不存在,请检查."_s);
-        QCOMPARE(Pages(frm), u"0 [准备]"_s);
+        QCOMPARE(ShownPages(frm), u"0 [准备]"_s);
         QVERIFY(Child<QLineEdit>(frm, "Edit1")->hasFocus());
 
         // a file that is no workbook: the reader's message, and the page stays
@@ -144,7 +133,7 @@ private Q_SLOTS:
         QCOMPARE(scripted->Messages.at(1).Kind, TMsgKind::Error);
         QVERIFY2(scripted->Messages.at(1).Text.contains(u"broken.xlsx"_s),
                  qPrintable(scripted->Messages.at(1).Text));
-        QCOMPARE(Pages(frm), u"0 [准备]"_s);
+        QCOMPARE(ShownPages(frm), u"0 [准备]"_s);
 
         // "打开" opens the sample with the desktop's program
         Press(frm, "Button2");
@@ -164,7 +153,7 @@ private Q_SLOTS:
 
         TypeInto(&frm, "Edit1", path);
         Press(frm, "NxtBtn1");
-        QCOMPARE(Pages(frm), u"1 [源数据]"_s);
+        QCOMPARE(ShownPages(frm), u"1 [源数据]"_s);
         QVERIFY(Child<QPushButton>(frm, "PriBtn1")->isEnabled());
         auto *sheets = Child<QComboBox>(frm, "ComboBox1");
         QCOMPARE(sheets->count(), 1);
@@ -175,7 +164,7 @@ private Q_SLOTS:
 
         // the mapping: 35 rows, those with a heading of their caption preset
         Press(frm, "NxtBtn1");
-        QCOMPARE(Pages(frm), u"2 [指定对应关系]"_s);
+        QCOMPARE(ShownPages(frm), u"2 [指定对应关系]"_s);
         auto *editor = Child<QTableWidget>(frm, "ValueListEditor1");
         QCOMPARE(editor->rowCount(), 35);
         QCOMPARE(editor->horizontalHeaderItem(0)->text(), u"目标字段"_s);
@@ -192,7 +181,7 @@ private Q_SLOTS:
         code->setCurrentIndex(0);   // 编码 not taken over
 
         Press(frm, "NxtBtn1");
-        QCOMPARE(Pages(frm), u"3 [结果预览]"_s);
+        QCOMPARE(ShownPages(frm), u"3 [结果预览]"_s);
         QCOMPARE(Child<QPushButton>(frm, "NxtBtn1")->text(), u"完成(&N)"_s);
         QVERIFY(!Child<QProgressBar>(frm, "ProgressBar1")->isVisible());
         TDataSet *preview = frm.Assets()->DataSet();
@@ -285,7 +274,7 @@ private Q_SLOTS:
         preview->Post();
 
         Press(frm, "PriBtn1");
-        QCOMPARE(Pages(frm), u"2 [指定对应关系]"_s);
+        QCOMPARE(ShownPages(frm), u"2 [指定对应关系]"_s);
         QCOMPARE(Child<QPushButton>(frm, "NxtBtn1")->text(), u"下一步(&N)"_s);
         Press(frm, "NxtBtn1");
         QCOMPARE(preview->RecordCount(), 3);
@@ -302,7 +291,7 @@ private Q_SLOTS:
         TAssetImporterFrm frm;
         QVERIFY(ShowActive(&frm));
         StepToPreview(frm, WriteCsv(dir, u"名称,原值\r\n甲,1\r\n乙,一千\r\n"_s));
-        QCOMPARE(Pages(frm), u"2 [指定对应关系]"_s);
+        QCOMPARE(ShownPages(frm), u"2 [指定对应关系]"_s);
         QVERIFY2(scripted->LastMessageText().startsWith(
                      u"工作表“资产”第 3 行“原值”列的值“一千”不能导入为“原值”"_s),
                  qPrintable(scripted->LastMessageText()));
@@ -324,7 +313,7 @@ private Q_SLOTS:
         Press(frm, "NxtBtn1");
         QCOMPARE(scripted->Messages.last().Kind, TMsgKind::Error);
         QVERIFY2(scripted->LastMessageText().contains(u"拒绝"_s), qPrintable(scripted->LastMessageText()));
-        QCOMPARE(Pages(frm), u"3 [结果预览]"_s);
+        QCOMPARE(ShownPages(frm), u"3 [结果预览]"_s);
         QVERIFY(frm.isVisible());
         QVERIFY(!Child<QProgressBar>(frm, "ProgressBar1")->isVisible());
         QCOMPARE(Stored(), QStringList{});
