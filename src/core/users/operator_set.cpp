@@ -1,6 +1,7 @@
 #include "operator_set.h"
 
 #include "data/text_collation.h"
+#include "support/errors.h"
 
 namespace {
 
@@ -59,6 +60,12 @@ void TOperatorSet::SetRowValues(const QString &password, const QString &rights, 
 void TOperatorSet::InsertOperator(const QString &loginId, const QString &password, const QString &rights,
                                   const QString &note, const QString &contact, const QString &name)
 {
+    // the key of the table would refuse it too, but with the driver's words; letters compare without case
+    // as they do at the login
+    GlobalRecordSet().Query(QStringLiteral("select count(*) from operator where LoginId=:LoginId"),
+                            {TextParam(QStringLiteral("LoginId"), loginId)});
+    if (GlobalRecordSet().DataSet()->Field(0)->AsInteger() > 0)
+        throw Exception(QStringLiteral("登陆名已存在,请换一个."));
     GlobalDatabase().Execute(
         QStringLiteral("insert into operator(LoginId,[Password],Name,Contact,[Note],Rights)"
                        "values(:LoginId,:Password,:Name,:Contact,:Note,:Rights)"),

@@ -18,7 +18,8 @@ public:
     TField *NoteField() const { return m_note; }
     TField *RightsField() const { return m_rights; }
 
-    // Inserts the operator, then appends the row to the working copy.
+    // Inserts the operator, then appends the row to the working copy. A login id that exists already (sa
+    // included, letters compared without case) is refused before the insert with a message.
     void InsertOperator(const QString &loginId, const QString &password, const QString &rights,
                         const QString &note, const QString &contact, const QString &name);
     // Updates the operator with that login id, then sets the row's values in the working copy when it is

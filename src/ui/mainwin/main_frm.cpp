@@ -5,13 +5,14 @@
 #include "app/globals.h"
 #include "app/pub_frm.h"
 #include "asset_editor_frm.h"
+#include "asset_importer_frm.h"
 #include "assets/asset_list_filter.h"
 #include "assets/asset_set.h"
+#include "clear_data_frm.h"
 #include "data/database.h"
 #include "depreciation/depreciation_frm.h"
 #include "finder_frm.h"
 #include "forms/popup_menu.h"
-#include "asset_importer_frm.h"
 #include "grid/data_exporter_frm.h"
 #include "records/asset_accessories_frm.h"
 #include "records/asset_moves_frm.h"
@@ -36,6 +37,8 @@
 #include "support/messages.h"
 #include "users/login_frm.h"
 #include "users/operator.h"
+#include "users/operator_editor_frm.h"
+#include "users/operators_frm.h"
 #include "users/password_changer_frm.h"
 #include "users/rights.h"
 
@@ -236,14 +239,13 @@ void TmainFrm::BuildMenus()
     QMenu *fileMenu = addMenu("mnuFile", QStringLiteral("文件(&F)"));
     AddCommand(fileMenu, "mnuCompanyInfo", QStringLiteral("公司信息"), Right::Company,
                [this] { CompanyInfoClick(); });
-    AddPlaceholder(fileMenu, "mnuOperators", QStringLiteral("操作员及权限"), Right::Operators);
+    AddCommand(fileMenu, "mnuOperators", QStringLiteral("操作员及权限"), Right::Operators,
+               [this] { OperatorsClick(); });
     fileMenu->addSeparator();
     AddCommand(fileMenu, "mnuOptions", QStringLiteral("选项..."), NoRight,
                [this] { ShowOptionEditor(this); });
-    AddCommand(fileMenu, "mnuInitData", QStringLiteral("初始化数据..."), NoRight, [] {
-        CurrentOperator().RequireSa();
-        ShowNotProvided(QStringLiteral("初始化数据"));
-    });
+    AddCommand(fileMenu, "mnuInitData", QStringLiteral("初始化数据..."), NoRight,
+               [this] { ClearDataClick(); });
     AddPlaceholder(fileMenu, "mnuAutoBackup", QStringLiteral("自动备份与恢复"), Right::Backup);
     fileMenu->addSeparator();
     AddCommand(fileMenu, "mnuRelogin", QStringLiteral("重新登陆"), NoRight, [this] { Login(); });
@@ -490,6 +492,23 @@ void TmainFrm::ExportClick()
     Interaction().ExecDialog(&frm);
     // kept whether the export was made or not
     GlobalKeyValue().SetValue(SettingKey::ExportSelectedFields, frm.SelectedFields());
+}
+
+void TmainFrm::OperatorsClick()
+{
+    TOperatorsFrm frm(this);
+    // the rights of the program's commands come first in the editor's list
+    for (const TRightInfo &right : RightsOfGroup(TRightGroup::Editor))
+        frm.EditorFrm()->AddRight(right.CaptionText(), right.Number);
+    Interaction().ExecDialog(&frm);
+}
+
+void TmainFrm::ClearDataClick()
+{
+    CurrentOperator().RequireSa();
+    TClearDataFrm frm(this);
+    if (Interaction().ExecDialog(&frm) == QDialog::Accepted)
+        RefreshList();
 }
 
 void TmainFrm::ImportClick()

@@ -71,6 +71,8 @@ private:
     // settings.
     void ExportClick();
     void ImportClick();
+    void ClearDataClick();
+    void OperatorsClick();
     void ShutDown();
 
     std::unique_ptr<Ui::mainFrm> ui;

@@ -59,6 +59,7 @@ class TestOperatorSet : public QObject
 private Q_SLOTS:
     void opensWithoutSa();
     void insertMirrors();
+    void duplicateInsertLeavesCopy_data();
     void duplicateInsertLeavesCopy();
     void updateMirrors();
     void writeOfAGoneOperator_data();
@@ -118,27 +119,35 @@ void TestOperatorSet::insertMirrors()
     QCOMPARE(set.DataSet()->State(), TDataSetState::Browse);
 }
 
+void TestOperatorSet::duplicateInsertLeavesCopy_data()
+{
+    QTest::addColumn<QString>("loginId");
+    QTest::newRow("same") << QStringLiteral("zhang");
+    QTest::newRow("other letter case") << QStringLiteral("ZHANG");
+    QTest::newRow("the superuser, never listed") << QStringLiteral("SA");
+}
+
 void TestOperatorSet::duplicateInsertLeavesCopy()
 {
+    QFETCH(QString, loginId);
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
     QVERIFY(AddOperators(fixture));
     TOperatorSet set;
     const QStringList before = CachedIds(set);
+    const QStringList stored =
+        TTestDatabase::Rows(QStringLiteral("select LoginId, Name from operator order by LoginId"));
     try {
-        set.InsertOperator(QStringLiteral("zhang"), QStringLiteral("x"), QString(), QString(), QString(),
+        set.InsertOperator(loginId, QStringLiteral("x"), QString(), QString(), QString(),
                            QStringLiteral("另一个张三"));
-        QFAIL("a duplicate login id should fail");
-    } catch (const EDatabaseError &error) {
-        QVERIFY2(error.Message().endsWith(QStringLiteral(
-                     "\r\ninsert into operator(LoginId,[Password],Name,Contact,[Note],Rights)values(:LoginId,"
-                     ":Password,:Name,:Contact,:Note,:Rights)")),
-                 qPrintable(error.Message()));
+        QFAIL("a login id that exists should be refused");
+    } catch (const Exception &error) {
+        QCOMPARE(error.Message(), QStringLiteral("登陆名已存在,请换一个."));
     }
     QCOMPARE(CachedIds(set), before);
     QCOMPARE(set.DataSet()->State(), TDataSetState::Browse);
-    QCOMPARE(Cached(set, QStringLiteral("zhang")).at(2), QStringLiteral("张三"));
-    QCOMPARE(Stored(QStringLiteral("zhang")).at(2), QStringLiteral("张三"));
+    QCOMPARE(TTestDatabase::Rows(QStringLiteral("select LoginId, Name from operator order by LoginId")),
+             stored);
 }
 
 void TestOperatorSet::updateMirrors()

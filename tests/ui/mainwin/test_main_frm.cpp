@@ -732,9 +732,10 @@ void TestMainFrm::commandPaths_data()
     // 文件
     QTest::newRow("menu 公司信息") << u"menu"_s << u"mnuCompanyInfo"_s
                                    << QStringList{u"dialog CompanyInfoFrm"_s};
-    QTest::newRow("menu 操作员及权限") << u"menu"_s << u"mnuOperators"_s << notProvided(u"操作员及权限"_s);
+    QTest::newRow("menu 操作员及权限") << u"menu"_s << u"mnuOperators"_s << QStringList{u"dialog OperatorsFrm"_s};
     QTest::newRow("menu 选项") << u"menu"_s << u"mnuOptions"_s << QStringList{u"dialog OptionEditorFrm"_s};
-    QTest::newRow("menu 初始化数据") << u"menu"_s << u"mnuInitData"_s << notProvided(u"初始化数据"_s);
+    QTest::newRow("menu 初始化数据") << u"menu"_s << u"mnuInitData"_s
+                                     << QStringList{u"dialog ClearDataFrm"_s};
     QTest::newRow("menu 自动备份与恢复")
         << u"menu"_s << u"mnuAutoBackup"_s << notProvided(u"自动备份与恢复"_s);
     QTest::newRow("menu 重新登陆") << u"menu"_s << u"mnuRelogin"_s << QStringList{u"dialog LoginFrm"_s};
