@@ -5,18 +5,19 @@
 #include "app/globals.h"
 #include "app/pub_frm.h"
 #include "asset_editor_frm.h"
+#include "asset_importer_frm.h"
 #include "assets/asset_list_filter.h"
 #include "assets/asset_set.h"
 #include "data/database.h"
 #include "depreciation/depreciation_frm.h"
 #include "finder_frm.h"
 #include "forms/popup_menu.h"
-#include "asset_importer_frm.h"
 #include "grid/data_exporter_frm.h"
 #include "records/asset_accessories_frm.h"
 #include "records/asset_moves_frm.h"
 #include "records/asset_reduce_frm.h"
 #include "records/asset_repairs_frm.h"
+#include "regulater_frm.h"
 #include "reports/assets_sum_frm.h"
 #include "reports/modi_reports_frm.h"
 #include "reports/rep.h"
@@ -276,7 +277,8 @@ void TmainFrm::BuildMenus()
                [this] { ReduceAsset(m_assets, this); });
     QMenu *stocktake = assetMenu->addMenu(QStringLiteral("盘点"));
     stocktake->setObjectName(QStringLiteral("mnuStocktake"));
-    AddPlaceholder(stocktake, "mnuStocktakeCollector", QStringLiteral("通过数据采集器盘点..."));
+    AddCommand(stocktake, "mnuStocktakeCollector", QStringLiteral("通过数据采集器盘点..."), NoRight,
+               [this] { (new TRegulaterFrm(m_assets, this))->show(); });
     assetMenu->addSeparator();
     AddCommand(assetMenu, "mnuDepreciation", QStringLiteral("折旧表"), Right::Depreciation,
                [this] { (new TDepreciationFrm(this))->show(); });
