@@ -81,6 +81,7 @@ private Q_SLOTS:
     void missingOrEmptyFile();
     void countsAccumulateUntilReset();
     void differenceFilter();
+    void sortedTableTakesCounts();
     void summary();
     void applyWritesCountedQuantities();
     void applySkipsRowsNotInTheList();
@@ -268,6 +269,22 @@ void TestCollectedData::differenceFilter()
     QCOMPARE(Rows(data), u"A1=2/1 A3=9/6"_s);
     data.ShowDifferencesOnly(false);
     QCOMPARE(Rows(data), u"A1=2/1 A2=2/0 A3=9/6"_s);
+}
+
+void TestCollectedData::sortedTableTakesCounts()
+{
+    TScriptedScope scripted;
+    TTestDatabase fixture;
+    QVERIFY(fixture.Exec(u"insert into assets(Id, Code, Kind, Qty) values (1, 'A1', '1', 1), "
+                         "(2, 'A2', '2', 2), (3, 'A3', '3', 3)"_s));
+    QTemporaryDir dir;
+    TAssetsSet assets;
+    assets.OpenList(2);
+    TCollectedData data(&assets);
+    data.LoadAssets();
+    data.DataSet()->SetSort(u"Qty DESC"_s); // a title click on "原来数量"
+    data.ReadCollectorFile(WriteFile(dir, "A1,7\r\nA3,1\r\n"_ba));
+    QCOMPARE(Rows(data), u"A3=1/-2 A2=-/- A1=7/6"_s);
 }
 
 void TestCollectedData::summary()
