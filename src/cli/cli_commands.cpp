@@ -3,6 +3,7 @@
 #include "app/db_configer.h"
 #include "assets/asset_import.h"
 #include "assets/asset_set.h"
+#include "assets/collected_data.h"
 #include "data/schema.h"
 #include "data/stored_values.h"
 #include "depreciation/depreciation_tables.h"
@@ -120,6 +121,14 @@ Usage:
   lanshi-cli picture-delete --id N
   lanshi-cli picture-export --id N --out F
                                writes picture N to F as it is stored (its own format)
+  lanshi-cli stocktake FILE [--apply] [--differences] [--reduced 0|1] [--FIELD VALUE ...]
+                               stocktaking of the asset list chosen as for assets against the
+                               collector file FILE (lines "barcode,count"; GBK or UTF-8): the
+                               table as CSV (条形码, 原来数量, 盘点数量, 相差), an empty line, then
+                               the barcodes that match no asset with their summed counts, line
+                               numbers and file; --differences shows only the rows that differ;
+                               --apply (with --user) writes the counted quantities in one
+                               transaction, as "更新" in the stocktaking window does
   lanshi-cli --help            show this text
 
 Output is UTF-8 CSV with a header of column captions: amounts with two decimals, dates as
@@ -138,7 +147,7 @@ Options for commands that open a database:
                                report logs in only when --user is given, with the print right.
                                import needs right 9 (also with --dry-run); picture-add,
                                picture-set and picture-delete need rights 23, 24 and 25;
-                               picture-rename needs a login only.
+                               picture-rename and stocktake --apply need a login only.
 )";
 
 // Where the results and the messages go (standard output and error unless a test asks otherwise).
@@ -587,6 +596,71 @@ int Import(const QStringList &arguments, const QString &dbFile)
         const int count = flags.contains(QStringLiteral("dry-run")) ? target.DataSet()->RecordCount()
                                                                     : ImportAssetRows(target);
         Write(QString::number(count) + QLatin1Char('\n'));
+    } catch (const Exception &error) {
+        PrintError(error.Message());
+        return 1;
+    }
+    return 0;
+}
+
+// Stocktaking against a collector file: the table, the unknown barcodes, and with --apply the counted
+// quantities written.
+int Stocktake(const QStringList &arguments, const QString &dbFile)
+{
+    const QStringList flagNames{QStringLiteral("apply"), QStringLiteral("differences")};
+    QStringList rest;
+    QStringList files;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (!argument.startsWith(QLatin1String("--"))) {
+            files.append(argument);
+            continue;
+        }
+        rest.append(argument);
+        if (!flagNames.contains(argument.mid(2)) && i + 1 < arguments.size())
+            rest.append(arguments.at(++i));
+    }
+    if (files.size() != 1) {
+        PrintError(files.isEmpty() ? QStringLiteral("stocktake 需要一个数据采集器文件")
+                                   : QStringLiteral("stocktake 只读一个文件: %1").arg(files.join(u' ')));
+        return 2;
+    }
+    QList<QPair<QString, QString>> options;
+    QStringList flags;
+    if (!ParseOptions(rest, options, flags, flagNames))
+        return 2;
+    TAssetWhere conditions;
+    if (const int code = ReadAssetConditions(options, conditions))
+        return code;
+    const bool apply = flags.contains(QStringLiteral("apply"));
+    if (apply && UserId.isEmpty()) {
+        PrintError(QStringLiteral("修改数据的命令需要 --user 操作员"));
+        return 2;
+    }
+    if (!ConnectDatabase(dbFile))
+        return 1;
+    try {
+        // the stocktaking window checks no right, but a change is still made by someone who logged in
+        if (apply && !TryLogin(UserId, qEnvironmentVariable("LANSHI_PASSWORD"))) {
+            PrintError(QStringLiteral("登录失败: 操作员 %1 不存在或密码不正确").arg(UserId));
+            return 1;
+        }
+        TAssetsSet assets;
+        SetAssetConditions(assets, conditions);
+        assets.OpenWhere();
+        TCollectedData data(&assets);
+        data.LoadAssets();
+        if (!data.ReadCollectorFile(files.first()))
+            return 1; // missing or empty: the message was shown
+        data.ShowDifferencesOnly(flags.contains(QStringLiteral("differences")));
+        if (apply)
+            data.ApplyCounts();
+        WriteCsv(*data.DataSet());
+        Write(QStringLiteral("\n"));
+        WriteCsv(*data.UnknownBarcodes()->DataSet());
+    } catch (const EConvertError &error) {
+        PrintError(error.Message()); // a count that is not an integer: nothing is written
+        return 1;
     } catch (const Exception &error) {
         PrintError(error.Message());
         return 1;
@@ -1113,6 +1187,8 @@ int RunCommand(const QStringList &arguments)
         return Composition(rest, dbFile);
     if (command == QLatin1String("import"))
         return Import(rest, dbFile);
+    if (command == QLatin1String("stocktake"))
+        return Stocktake(rest, dbFile);
     if (command == QLatin1String("pictures") || command.startsWith(QLatin1String("picture-")))
         return Pictures(command, rest, dbFile);
     PrintError(QStringLiteral("未知的命令: %1 (lanshi-cli --help 列出所有命令)").arg(command));

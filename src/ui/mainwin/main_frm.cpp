@@ -18,6 +18,7 @@
 #include "records/asset_moves_frm.h"
 #include "records/asset_reduce_frm.h"
 #include "records/asset_repairs_frm.h"
+#include "regulater_frm.h"
 #include "reports/assets_sum_frm.h"
 #include "reports/modi_reports_frm.h"
 #include "reports/rep.h"
@@ -278,7 +279,8 @@ void TmainFrm::BuildMenus()
                [this] { ReduceAsset(m_assets, this); });
     QMenu *stocktake = assetMenu->addMenu(QStringLiteral("盘点"));
     stocktake->setObjectName(QStringLiteral("mnuStocktake"));
-    AddPlaceholder(stocktake, "mnuStocktakeCollector", QStringLiteral("通过数据采集器盘点..."));
+    AddCommand(stocktake, "mnuStocktakeCollector", QStringLiteral("通过数据采集器盘点..."), NoRight,
+               [this] { (new TRegulaterFrm(m_assets, this))->show(); });
     assetMenu->addSeparator();
     AddCommand(assetMenu, "mnuDepreciation", QStringLiteral("折旧表"), Right::Depreciation,
                [this] { (new TDepreciationFrm(this))->show(); });

@@ -754,7 +754,7 @@ void TestMainFrm::commandPaths_data()
     QTest::newRow("menu 维修") << u"menu"_s << u"mnuRepair"_s << repairs;
     QTest::newRow("menu 减少") << u"menu"_s << u"mnuReduce"_s << reduce;
     QTest::newRow("menu 盘点") << u"menu"_s << u"mnuStocktakeCollector"_s
-                               << notProvided(u"通过数据采集器盘点"_s);
+                               << QStringList{u"window RegulaterFrm"_s};
     QTest::newRow("menu 折旧表") << u"menu"_s << u"mnuDepreciation"_s
                                  << QStringList{u"window DepreciationFrm"_s};
     QTest::newRow("menu 查找") << u"menu"_s << u"mnuFind"_s << find;
