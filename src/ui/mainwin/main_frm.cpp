@@ -13,6 +13,8 @@
 #include "forms/popup_menu.h"
 #include "asset_importer_frm.h"
 #include "grid/data_exporter_frm.h"
+#include "maintenance/backup.h"
+#include "maintenance/backup_frm.h"
 #include "records/asset_accessories_frm.h"
 #include "records/asset_moves_frm.h"
 #include "records/asset_reduce_frm.h"
@@ -244,7 +246,11 @@ void TmainFrm::BuildMenus()
         CurrentOperator().RequireSa();
         ShowNotProvided(QStringLiteral("初始化数据"));
     });
-    AddPlaceholder(fileMenu, "mnuAutoBackup", QStringLiteral("自动备份与恢复"), Right::Backup);
+    AddCommand(fileMenu, "mnuAutoBackup", QStringLiteral("自动备份与恢复"), Right::Backup, [this] {
+        // a restore replaced every row the list shows
+        if (ShowBackupSettings(this))
+            RefreshList();
+    });
     fileMenu->addSeparator();
     AddCommand(fileMenu, "mnuRelogin", QStringLiteral("重新登陆"), NoRight, [this] { Login(); });
     AddCommand(fileMenu, "mnuChangePassword", QStringLiteral("更改我的密码"), NoRight,
@@ -561,7 +567,7 @@ void TmainFrm::ShutDown()
         if (FeedbackWanted())
             Command(QStringLiteral("mnuFeedback"))->trigger();
     });
-    // The automatic backup due on exit runs here once the backup settings exist.
+    RunAction([] { AutoBackup(GlobalDatabase()); });
     GlobalDatabase().SetConnected(false);
 }
 
