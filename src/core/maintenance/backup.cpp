@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -54,6 +55,10 @@ void CopySqliteOnline(sqlite3 *source, const QString &target)
     TSqliteFile destination(raw);
     if (opened != SQLITE_OK)
         throw Exception(QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(opened)));
+    // The file is new and renamed into place only when complete: it needs no journal of its own, and no
+    // flush to the disk after every page.
+    sqlite3_exec(destination.get(), "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr,
+                 nullptr);
     sqlite3_backup *backup = sqlite3_backup_init(destination.get(), "main", source, "main");
     if (!backup)
         throw Exception(QString::fromUtf8(sqlite3_errmsg(destination.get())));
@@ -84,6 +89,11 @@ void CopyOpenDatabase(TDatabase &db, const QString &path)
     if (!source)
         throw Exception(QStringLiteral("没有连接数据库"));
     MakeFileSafely(path, [source](const QString &temporary) { CopySqliteOnline(source, temporary); });
+}
+
+std::filesystem::path BackupNativePath(const QString &path)
+{
+    return std::filesystem::path(QDir::toNativeSeparators(path).toStdU16String());
 }
 
 bool IsEmbedded(TDatabase &db)
@@ -257,8 +267,21 @@ void ReplaceByCopy(const QString &from, const QString &to)
 {
     MakeFileSafely(to, [&from, &to](const QString &temporary) {
         QFile source(from);
-        if (!source.copy(temporary))
+        QFile target(temporary);
+        if (!source.open(QIODevice::ReadOnly))
             throw Exception(CannotWriteMessage(to, source.errorString()));
+        if (!target.open(QIODevice::WriteOnly))
+            throw Exception(CannotWriteMessage(to, target.errorString()));
+        QByteArray block(1 << 20, Qt::Uninitialized);
+        qint64 read = 0;
+        while ((read = source.read(block.data(), block.size())) > 0) {
+            if (target.write(block.constData(), read) != read)
+                throw Exception(CannotWriteMessage(to, target.errorString()));
+        }
+        if (read < 0)
+            throw Exception(CannotWriteMessage(to, source.errorString()));
+        if (!target.flush() || target.error() != QFileDevice::NoError)
+            throw Exception(CannotWriteMessage(to, target.errorString()));
     });
 }
 
@@ -294,13 +317,22 @@ QString RestoreDatabase(TDatabase &db, const QString &fileName, const TFileRepla
         db.SetConnected(true);
     const QString databaseFile = QFileInfo(db.Connection().databaseName()).absoluteFilePath();
     const QString safety = SafetyCopyName(databaseFile, Interaction().Now());
+    // Closed, the file is consistent. The safety copy is a second name of it where the file system allows
+    // that (the replacement below is a new file renamed over the old name, so the old content stays under
+    // the safety name), a copy elsewhere.
+    db.SetConnected(false);
     try {
-        CopyOpenDatabase(db, safety);
+        std::error_code linkError;
+        QFile::remove(safety);
+        std::filesystem::create_hard_link(BackupNativePath(databaseFile), BackupNativePath(safety),
+                                          linkError);
+        if (linkError)
+            ReplaceByCopy(databaseFile, safety);
     } catch (const Exception &error) {
+        ReopenQuietly(db);
         throw Exception(QStringLiteral("恢复时,无法保留当前数据库的安全副本,当前数据没有改变.\r\n%1")
                             .arg(error.Message()));
     }
-    db.SetConnected(false);
     try {
         replace(fileName, databaseFile);
         db.SetConnected(true);

@@ -52,7 +52,8 @@ void BackupDatabase(TDatabase &db, const QString &fileName);
 // the register's tables); empty when it can.
 QString CheckRestoreFile(const QString &fileName);
 
-// Puts one file in place of another; throws Exception when it cannot.
+// Puts one file in place of another, as a new file renamed over it (never writing into it, which may have a
+// second name: the safety copy); throws Exception when it cannot.
 using TFileReplacer = std::function<void(const QString &from, const QString &to)>;
 // Copies from to a temporary name beside to and renames it over to.
 void ReplaceByCopy(const QString &from, const QString &to);

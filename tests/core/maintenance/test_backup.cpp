@@ -345,9 +345,14 @@ void TestBackup::failedReplacementPutsSafetyCopyBack()
     QVERIFY(AddAsset(fixture, 2, u"打印机"_s));
     const auto failing = [tornCopy](const QString &from, const QString &to) {
         if (tornCopy) {
-            QFile target(to);
+            // half of the file put in place, then the copy reports its failure
+            const QString half = to + u".half"_s;
+            QFile target(half);
             if (target.open(QIODevice::WriteOnly))
                 target.write(ReadFile(from).left(1024));
+            target.close();
+            QFile::remove(to);
+            QFile::rename(half, to);
         }
         throw Exception(u"文件正在使用"_s);
     };
