@@ -50,6 +50,15 @@ void Backup(benchmark::State &state)
     state.counters["MiB"] = double(QFileInfo(to).size()) / (1024 * 1024);
 }
 
+// The checks a restore makes of its file before anything changes (SQLite's quick_check, the tables), a
+// part of Restore.
+void RestoreCheck(benchmark::State &state)
+{
+    const QString source = SessionFile();
+    for (auto _ : state)
+        KeepTime(state, "RestoreCheck", Seconds([&] { CheckRestoreFile(source); }));
+}
+
 // The restore works on a copy of the generated database, which it replaces; the session goes back to the
 // generated one afterwards.
 void Restore(benchmark::State &state)
@@ -78,6 +87,7 @@ void Restore(benchmark::State &state)
 
 BENCHMARK(PlainFileCopy)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(Backup)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(RestoreCheck)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(Restore)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 int main(int argc, char **argv)
@@ -85,5 +95,6 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     AddRatioTarget("Backup", "PlainFileCopy", 3);
     AddRatioTarget("Restore", "PlainFileCopy", 3);
+    AddRatioTarget("RestoreCheck", "PlainFileCopy", 0);
     return RunBenchmarksOnGeneratedAssets(argc, argv);
 }

@@ -380,6 +380,9 @@ bool RunManualRestore(TDatabase &db, const QString &fileName)
 
 QString AutoBackup(TDatabase &db)
 {
+    // a session that never connected, or lost its connection, has nothing to copy
+    if (!db.Connected())
+        return {};
     try {
         const TBackupSetting setting = ReadBackupSetting(db);
         const QDate today = Interaction().Today();

@@ -72,6 +72,7 @@ void RunManualBackup(TDatabase &db, const QString &fileName);
 // "恢复" of the settings window: asks "\r\n您确定要进行数据恢复操作吗?\t", restores, then
 // "\r\n恢复操作执行成功!" or "\r\n" and the failure. True when the database was replaced.
 bool RunManualRestore(TDatabase &db, const QString &fileName);
-// The backup due when the program ends, by the schedule row and the interaction layer's day; a failure is
-// shown in the information box. Returns the file written, empty when none was due or it failed.
+// The backup due when the program ends, by the schedule row and the interaction layer's day, when the
+// session is connected; a failure is shown in the information box. Returns the file written, empty when none
+// was due or it failed.
 QString AutoBackup(TDatabase &db);

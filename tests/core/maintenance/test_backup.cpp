@@ -80,6 +80,7 @@ private Q_SLOTS:
     void autoBackupOnExit_data();
     void autoBackupOnExit();
     void autoBackupFailureIsShown();
+    void autoBackupWithoutConnection();
 };
 
 void TestBackup::storedFolderEndsWithSeparator_data()
@@ -429,6 +430,20 @@ void TestBackup::autoBackupFailureIsShown()
     TScriptedScope scripted;
     QCOMPARE(AutoBackup(GlobalDatabase()), QString());
     QCOMPARE(scripted->MessageTexts(), QStringList{u"\r\n"_s + BackupCopyFailedMessage + u"\t"_s});
+}
+
+void TestBackup::autoBackupWithoutConnection()
+{
+    TTestDatabase fixture;
+    QVERIFY(fixture.IsValid());
+    SaveBackupSetting(GlobalDatabase(), 1, fixture.Dir());
+    GlobalDatabase().SetConnected(false);
+    const QStringList before = FilesIn(fixture.Dir());
+    TScriptedScope scripted;
+    QCOMPARE(AutoBackup(GlobalDatabase()), QString());
+    QVERIFY(!GlobalDatabase().Connected());
+    QCOMPARE(scripted->MessageTexts(), QStringList());
+    QCOMPARE(FilesIn(fixture.Dir()), before);
 }
 
 QTEST_GUILESS_MAIN(TestBackup)
