@@ -105,8 +105,6 @@ void TestBackup::autoBackupFileName_data()
 {
     QTest::addColumn<QString>("backDir");
     QTest::addColumn<QString>("fileName");
-    const QDate day(2008, 1, 26);
-    Q_UNUSED(day);
     QTest::newRow("stored with backslash")
         << u"D:\\bak\\"_s << u"D:\\bak"_s + Separator + u"bak20080126.bak"_s;
     QTest::newRow("stored with slash") << u"/srv/bak/"_s << u"/srv/bak"_s + Separator + u"bak20080126.bak"_s;
