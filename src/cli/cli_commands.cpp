@@ -11,6 +11,7 @@
 #include "exchange/data_export.h"
 #include "exchange/export_field_choice.h"
 #include "exchange/sheet_source.h"
+#include "maintenance/backup.h"
 #include "records/accessories_set.h"
 #include "records/asset_image_set.h"
 #include "records/image_strip.h"
@@ -129,6 +130,14 @@ Usage:
                                numbers and file; --differences shows only the rows that differ;
                                --apply (with --user) writes the counted quantities in one
                                transaction, as "更新" in the stocktaking window does
+  lanshi-cli backup FILE --user ID
+                               copies the whole database to FILE (replacing it), as 备份 of
+                               自动备份与恢复 does; prints the file written
+  lanshi-cli restore FILE --user ID
+                               replaces the whole database by the backup FILE without asking;
+                               a file that is not a sound backup of a register is refused and
+                               nothing changes; the current database is kept beside it as a
+                               safety copy first, whose name is printed
   lanshi-cli --help            show this text
 
 Output is UTF-8 CSV with a header of column captions: amounts with two decimals, dates as
@@ -147,7 +156,8 @@ Options for commands that open a database:
                                report logs in only when --user is given, with the print right.
                                import needs right 9 (also with --dry-run); picture-add,
                                picture-set and picture-delete need rights 23, 24 and 25;
-                               picture-rename and stocktake --apply need a login only.
+                               picture-rename and stocktake --apply need a login only; backup and restore
+                               need right 17.
 )";
 
 // Where the results and the messages go (standard output and error unless a test asks otherwise).
@@ -887,6 +897,37 @@ int Composition(const QStringList &arguments, const QString &dbFile)
     return 0;
 }
 
+// backup FILE and restore FILE: the same steps as the buttons of the backup window, without the question.
+int BackupOrRestore(const QString &command, const QStringList &arguments, const QString &dbFile)
+{
+    if (arguments.size() != 1 || arguments.first().startsWith(QLatin1String("--"))) {
+        PrintError(QStringLiteral("%1 需要一个备份文件名").arg(command));
+        return 2;
+    }
+    if (UserId.isEmpty()) {
+        PrintError(QStringLiteral("修改数据的命令需要 --user 操作员"));
+        return 2;
+    }
+    if (!ConnectSession(dbFile))
+        return 1;
+    if (const int code = CliLogin(UserId, Right::Backup))
+        return code;
+    const QString file = QFileInfo(arguments.first()).absoluteFilePath();
+    try {
+        if (command == QLatin1String("backup")) {
+            BackupDatabase(GlobalDatabase(), file);
+            Write(QDir::toNativeSeparators(file) + QLatin1Char('\n'));
+        } else {
+            const QString safety = RestoreDatabase(GlobalDatabase(), file);
+            Write(QDir::toNativeSeparators(safety) + QLatin1Char('\n'));
+        }
+    } catch (const Exception &error) {
+        PrintError(error.Message());
+        return 1;
+    }
+    return 0;
+}
+
 int InitDb(const QStringList &arguments)
 {
     if (arguments.size() != 1 || arguments.first().startsWith(QLatin1String("--"))) {
@@ -1189,6 +1230,8 @@ int RunCommand(const QStringList &arguments)
         return Import(rest, dbFile);
     if (command == QLatin1String("stocktake"))
         return Stocktake(rest, dbFile);
+    if (command == QLatin1String("backup") || command == QLatin1String("restore"))
+        return BackupOrRestore(command, rest, dbFile);
     if (command == QLatin1String("pictures") || command.startsWith(QLatin1String("picture-")))
         return Pictures(command, rest, dbFile);
     PrintError(QStringLiteral("未知的命令: %1 (lanshi-cli --help 列出所有命令)").arg(command));

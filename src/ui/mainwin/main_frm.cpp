@@ -14,6 +14,8 @@
 #include "finder_frm.h"
 #include "forms/popup_menu.h"
 #include "grid/data_exporter_frm.h"
+#include "maintenance/backup.h"
+#include "maintenance/backup_frm.h"
 #include "records/asset_accessories_frm.h"
 #include "records/asset_moves_frm.h"
 #include "records/asset_reduce_frm.h"
@@ -247,7 +249,11 @@ void TmainFrm::BuildMenus()
                [this] { ShowOptionEditor(this); });
     AddCommand(fileMenu, "mnuInitData", QStringLiteral("初始化数据..."), NoRight,
                [this] { ClearDataClick(); });
-    AddPlaceholder(fileMenu, "mnuAutoBackup", QStringLiteral("自动备份与恢复"), Right::Backup);
+    AddCommand(fileMenu, "mnuAutoBackup", QStringLiteral("自动备份与恢复"), Right::Backup, [this] {
+        // a restore replaced every row the list shows
+        if (ShowBackupSettings(this))
+            RefreshList();
+    });
     fileMenu->addSeparator();
     AddCommand(fileMenu, "mnuRelogin", QStringLiteral("重新登陆"), NoRight, [this] { Login(); });
     AddCommand(fileMenu, "mnuChangePassword", QStringLiteral("更改我的密码"), NoRight,
@@ -582,7 +588,7 @@ void TmainFrm::ShutDown()
         if (FeedbackWanted())
             Command(QStringLiteral("mnuFeedback"))->trigger();
     });
-    // The automatic backup due on exit runs here once the backup settings exist.
+    RunAction([] { AutoBackup(GlobalDatabase()); });
     GlobalDatabase().SetConnected(false);
 }
 

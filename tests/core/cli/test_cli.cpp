@@ -66,6 +66,7 @@ private Q_SLOTS:
     void importRefused_data();
     void importRefused();
     void sampleWorkbookHasEveryImportCaption();
+    void backupAndRestore();
 };
 
 void TestCli::initDb()
@@ -1119,6 +1120,58 @@ void TestCli::sampleWorkbookHasEveryImportCaption()
     const TSheetData sheet = OpenSheetSource(QStringLiteral(LANSHI_SAMPLE_WORKBOOK))->ReadSheet(0);
     QCOMPARE(sheet.Columns, captions);
     QCOMPARE(sheet.Rows.size(), 3);
+}
+
+void TestCli::backupAndRestore()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"a.mdb"_s);
+    QVERIFY(MakeDatabase(path, {u"insert into assets (Id, Code, Name) values (1, 'ZC1', '电脑')"_s,
+                                u"insert into operator(LoginId, [Password], Name, Rights) "
+                                u"values ('clerk', '', '出纳', ',9,')"_s}));
+    const QString backup = dir.filePath(u"saved.bak"_s);
+    const QStringList db{u"--db"_s, path};
+    auto names = [&] {
+        const QStringList lines = Run(db + QStringList{u"assets"_s}).second.split(u'\n', Qt::SkipEmptyParts);
+        QStringList codes;
+        for (const QString &line : lines.mid(1))
+            codes.append(line.section(u',', 1, 1));
+        codes.sort(); // the list is in the order of the names
+        return codes;
+    };
+
+    // right 17 is needed, as for the window
+    const TRun refusedUser = RunFull(db + QStringList{u"--user"_s, u"clerk"_s, u"backup"_s, backup});
+    QCOMPARE(refusedUser.Code, 1);
+    QVERIFY(!QFileInfo::exists(backup));
+    QCOMPARE(RunFull(db + QStringList{u"backup"_s, backup}).Code, 2); // no --user
+
+    const TRun saved = RunFull(db + QStringList{u"--user"_s, u"sa"_s, u"backup"_s, backup});
+    QCOMPARE(saved.Code, 0);
+    QCOMPARE(saved.Output, QDir::toNativeSeparators(backup) + u"\n"_s);
+    {
+        TScriptedScope scripted;
+        QVERIFY(GlobalDatabase().Connect(TDBConfiger::JetConnectionString(QString(), path)));
+        GlobalDatabase().Execute(u"insert into assets (Id, Code, Name) values (2, 'ZC2', '打印机')"_s);
+        GlobalDatabase().SetConnected(false);
+    }
+    QCOMPARE(names(), (QStringList{u"ZC1"_s, u"ZC2"_s}));
+
+    // a file that is no backup is refused and nothing changes
+    const QString text = dir.filePath(u"list.csv"_s);
+    QFile file(text);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Code,Name\r\nZC1,x\r\n");
+    file.close();
+    const TRun refused = RunFull(db + QStringList{u"--user"_s, u"sa"_s, u"restore"_s, text});
+    QCOMPARE(refused.Code, 1);
+    QVERIFY2(refused.Errors.contains(u"不是本系统的数据库文件"_s), qPrintable(refused.Errors));
+    QCOMPARE(names(), (QStringList{u"ZC1"_s, u"ZC2"_s}));
+
+    const TRun restored = RunFull(db + QStringList{u"--user"_s, u"sa"_s, u"restore"_s, backup});
+    QCOMPARE(restored.Code, 0);
+    QVERIFY(QFileInfo::exists(restored.Output.trimmed()));
+    QCOMPARE(names(), QStringList{u"ZC1"_s});
 }
 
 QTEST_MAIN(TestCli)

@@ -11,6 +11,7 @@
 #include "forms/popup_menu.h"
 #include "forms/win_frm.h"
 #include "grid/qz_db_grid.h"
+#include "maintenance/backup.h"
 #include "mainwin/main_frm.h"
 #include "records/asset_record_ledger.h"
 #include "records/asset_records_frm.h"
@@ -27,6 +28,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -206,6 +208,9 @@ private Q_SLOTS:
     void listLayoutIsSavedAndComesBack();
     void exportKeepsTheFieldChoice_data();
     void exportKeepsTheFieldChoice();
+    void exitBackupFollowsTheSchedule_data();
+    void exitBackupFollowsTheSchedule();
+    void restoreReloadsTheList();
 };
 
 void TestMainFrm::firstListShowsAssetsInService()
@@ -737,7 +742,7 @@ void TestMainFrm::commandPaths_data()
     QTest::newRow("menu 初始化数据") << u"menu"_s << u"mnuInitData"_s
                                      << QStringList{u"dialog ClearDataFrm"_s};
     QTest::newRow("menu 自动备份与恢复")
-        << u"menu"_s << u"mnuAutoBackup"_s << notProvided(u"自动备份与恢复"_s);
+        << u"menu"_s << u"mnuAutoBackup"_s << QStringList{u"dialog FrmBackup"_s};
     QTest::newRow("menu 重新登陆") << u"menu"_s << u"mnuRelogin"_s << QStringList{u"dialog LoginFrm"_s};
     QTest::newRow("menu 更改我的密码")
         << u"menu"_s << u"mnuChangePassword"_s << QStringList{u"dialog PasswordChangerFrm"_s};
@@ -1058,6 +1063,57 @@ void TestMainFrm::exportKeepsTheFieldChoice()
         QVERIFY(session.scripted->Messages.isEmpty());
         QVERIFY(!QFile::exists(path));
     }
+}
+
+void TestMainFrm::exitBackupFollowsTheSchedule_data()
+{
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QStringList>("written");
+    QTest::newRow("schedule 2 on a Monday") << QDate(2026, 12, 14) << QStringList{u"bak20261214.bak"_s};
+    QTest::newRow("schedule 2 on a Tuesday") << QDate(2026, 12, 15) << QStringList();
+}
+
+void TestMainFrm::exitBackupFollowsTheSchedule()
+{
+    QFETCH(QDate, day);
+    QFETCH(QStringList, written);
+    TSession session;
+    const QString folder = QDir(session.db.Dir()).filePath(u"bak"_s);
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(session.db.Exec(u"update [backup] set TypeId=2, BackDir='%1/'"_s.arg(folder)));
+    session.scripted->FixedNow = QDateTime(day, QTime(18, 0));
+    {
+        TmainFrm frm(AssetManager());
+        frm.show();
+        frm.close();
+        // the backup ran before the session was closed
+        QVERIFY(!GlobalDatabase().Connected());
+    }
+    QCOMPARE(QDir(folder).entryList(QDir::Files), written);
+    QCOMPARE(session.scripted->MessageTexts(), QStringList());
+}
+
+void TestMainFrm::restoreReloadsTheList()
+{
+    TSession session;
+    TmainFrm frm(AssetManager());
+    const QStringList before = ListedCodes();
+    const QString saved = QDir(session.db.Dir()).filePath(u"saved.bak"_s);
+    BackupDatabase(GlobalDatabase(), saved);
+    QVERIFY(session.db.Exec(u"delete from assets where Id=6"_s));
+    frm.findChild<QPushButton *>(u"Button1"_s)->click();
+    QVERIFY(!ListedCodes().contains(u"A06"_s));
+
+    session.scripted->FileAnswers.enqueue(saved);
+    session.scripted->MessageAnswers.enqueue(TMsgButton::Ok);
+    session.scripted->DialogScripts.enqueue([](QWidget *form) {
+        Child<QPushButton>(form, "RestoreBtn1")->click();
+        Child<QPushButton>(form, "CancelBtn1")->click();
+        return ClosedResult(form);
+    });
+    frm.Command(u"mnuAutoBackup"_s)->trigger();
+    QCOMPARE(session.scripted->LastMessageText(), u"\r\n恢复操作执行成功!"_s);
+    QCOMPARE(ListedCodes(), before);
 }
 
 QTEST_MAIN(TestMainFrm)
