@@ -41,7 +41,7 @@ test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
 
 bench: build
-	cd $(BUILD) && bin/bench_recordset && bin/bench_depreciation && bin/bench_report && bin/bench_export && bin/bench_import && bin/bench_backup
+	cd $(BUILD) && bin/bench_recordset && bin/bench_depreciation && bin/bench_report && bin/bench_export && bin/bench_import && bin/bench_backup && bin/bench_stocktake
 
 # Every target built with AddressSanitizer and UndefinedBehaviorSanitizer into its own folder, then every
 # test run there; the first error stops its test with a stack. -O1 keeps the run fast, Debug keeps Q_ASSERT, and
