@@ -500,9 +500,11 @@ int Export(const QStringList &arguments, const QString &dbFile)
     return 0;
 }
 
-// The file of "import FILE": the one argument that is neither an option nor an option's value, taken out of
-// arguments; false with the message when there is none or more than one.
-bool TakeImportFile(QStringList &arguments, const QStringList &flagNames, QString &file)
+// The file of a command such as "import FILE": the one argument that is neither an option nor an option's
+// value, taken out of arguments; false with the message `missing`, or `tooMany` with the files named, when
+// there is none or more than one.
+bool TakeFileArgument(QStringList &arguments, const QStringList &flagNames, const QString &missing,
+                      const QString &tooMany, QString &file)
 {
     QStringList rest;
     QStringList files;
@@ -517,8 +519,7 @@ bool TakeImportFile(QStringList &arguments, const QStringList &flagNames, QStrin
             rest.append(arguments.at(++i));
     }
     if (files.size() != 1) {
-        PrintError(files.isEmpty() ? QStringLiteral("import 需要一个要导入的文件")
-                                   : QStringLiteral("import 只导入一个文件: %1").arg(files.join(u' ')));
+        PrintError(files.isEmpty() ? missing : tooMany.arg(files.join(u' ')));
         return false;
     }
     file = files.first();
@@ -562,7 +563,8 @@ int Import(const QStringList &arguments, const QString &dbFile)
     const QStringList flagNames{QStringLiteral("dry-run")};
     QStringList rest = arguments;
     QString file;
-    if (!TakeImportFile(rest, flagNames, file))
+    if (!TakeFileArgument(rest, flagNames, QStringLiteral("import 需要一个要导入的文件"),
+                          QStringLiteral("import 只导入一个文件: %1"), file))
         return 2;
     QList<QPair<QString, QString>> options;
     QStringList flags;
@@ -618,23 +620,11 @@ int Import(const QStringList &arguments, const QString &dbFile)
 int Stocktake(const QStringList &arguments, const QString &dbFile)
 {
     const QStringList flagNames{QStringLiteral("apply"), QStringLiteral("differences")};
-    QStringList rest;
-    QStringList files;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments.at(i);
-        if (!argument.startsWith(QLatin1String("--"))) {
-            files.append(argument);
-            continue;
-        }
-        rest.append(argument);
-        if (!flagNames.contains(argument.mid(2)) && i + 1 < arguments.size())
-            rest.append(arguments.at(++i));
-    }
-    if (files.size() != 1) {
-        PrintError(files.isEmpty() ? QStringLiteral("stocktake 需要一个数据采集器文件")
-                                   : QStringLiteral("stocktake 只读一个文件: %1").arg(files.join(u' ')));
+    QStringList rest = arguments;
+    QString file;
+    if (!TakeFileArgument(rest, flagNames, QStringLiteral("stocktake 需要一个数据采集器文件"),
+                          QStringLiteral("stocktake 只读一个文件: %1"), file))
         return 2;
-    }
     QList<QPair<QString, QString>> options;
     QStringList flags;
     if (!ParseOptions(rest, options, flags, flagNames))
@@ -660,7 +650,7 @@ int Stocktake(const QStringList &arguments, const QString &dbFile)
         assets.OpenWhere();
         TCollectedData data(&assets);
         data.LoadAssets();
-        if (!data.ReadCollectorFile(files.first()))
+        if (!data.ReadCollectorFile(file))
             return 1; // missing or empty: the message was shown
         data.ShowDifferencesOnly(flags.contains(QStringLiteral("differences")));
         if (apply)

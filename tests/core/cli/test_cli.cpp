@@ -1,7 +1,7 @@
 // The command-line tool: creating a database, lists and tables as CSV, the check of stored values, the
 // login of commands that change data, reports written to files, the import of a sheet, and refusing bad
 // command lines.
-#include "cli_commands.h"
+#include "cli_run.h"
 #include "data/database.h"
 #include "data/record_set.h"
 #include "scripted_interaction.h"
@@ -85,36 +85,6 @@ void TestCli::initDb()
 }
 
 namespace {
-
-// Everything written to a temporary file, which is closed.
-QString ReadAll(FILE *file)
-{
-    std::fflush(file);
-    std::rewind(file);
-    QByteArray text;
-    char buffer[4096];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, file))
-        text.append(buffer, qsizetype(n));
-    std::fclose(file);
-    return QString::fromUtf8(text);
-}
-
-struct TRun
-{
-    int Code;
-    QString Output;
-    QString Errors;
-};
-
-// Runs a command line and returns what it wrote to its output and as its own messages, with the exit code.
-TRun RunFull(const QStringList &arguments)
-{
-    FILE *out = std::tmpfile();
-    FILE *err = std::tmpfile();
-    const int code = RunCli(arguments, out, err);
-    const QString output = ReadAll(out);
-    return {code, output, ReadAll(err)};
-}
 
 QPair<int, QString> Run(const QStringList &arguments)
 {

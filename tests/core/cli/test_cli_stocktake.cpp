@@ -1,6 +1,6 @@
 // lanshi-cli stocktake: the table and the unknown barcodes as CSV for a chosen asset list, the counted
 // quantities written with --apply after a login, and bad command lines and files refused.
-#include "cli_commands.h"
+#include "cli_run.h"
 #include "scripted_interaction.h"
 #include "test_database.h"
 #include "users/operator.h"
@@ -14,34 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString ReadAll(FILE *file)
-{
-    std::fflush(file);
-    std::rewind(file);
-    QByteArray text;
-    char buffer[4096];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, file))
-        text.append(buffer, qsizetype(n));
-    std::fclose(file);
-    return QString::fromUtf8(text);
-}
-
-struct TRun
-{
-    int Code;
-    QString Output;
-    QString Errors;
-};
-
-TRun RunFull(const QStringList &arguments)
-{
-    FILE *out = std::tmpfile();
-    FILE *err = std::tmpfile();
-    const int code = RunCli(arguments, out, err);
-    const QString output = ReadAll(out);
-    return {code, output, ReadAll(err)};
-}
 
 const QString Fixture = u"insert into assets(Id, Code, Kind, Name, Qty, UseDept, Reduced) values "
                         "(1, 'A1', '1', 'a', 1, '财务部', 0), (2, 'A2', '2', 'b', 2, '财务部', 0), "
