@@ -172,6 +172,15 @@ void PrintError(const QString &message)
     std::fprintf(Err, "lanshi-cli: %s\n", qUtf8Printable(message));
 }
 
+// A command that changes data needs --user; false, with the message, when it was not given.
+bool RequireUser()
+{
+    if (!UserId.isEmpty())
+        return true;
+    PrintError(QStringLiteral("修改数据的命令需要 --user 操作员"));
+    return false;
+}
+
 // Writes text to the output whole: a NUL inside a stored text is written like any other character.
 void Write(const QString &text)
 {
@@ -586,10 +595,8 @@ int Import(const QStringList &arguments, const QString &dbFile)
             return 2;
         }
     }
-    if (UserId.isEmpty()) {
-        PrintError(QStringLiteral("修改数据的命令需要 --user 操作员"));
+    if (!RequireUser())
         return 2;
-    }
     if (!ConnectDatabase(dbFile))
         return 1;
     // the import window's right, checked before the file is read, for a trial run as well
@@ -633,10 +640,8 @@ int Stocktake(const QStringList &arguments, const QString &dbFile)
     if (const int code = ReadAssetConditions(options, conditions))
         return code;
     const bool apply = flags.contains(QStringLiteral("apply"));
-    if (apply && UserId.isEmpty()) {
-        PrintError(QStringLiteral("修改数据的命令需要 --user 操作员"));
+    if (apply && !RequireUser())
         return 2;
-    }
     if (!ConnectDatabase(dbFile))
         return 1;
     try {
@@ -894,10 +899,8 @@ int BackupOrRestore(const QString &command, const QStringList &arguments, const 
         PrintError(QStringLiteral("%1 需要一个备份文件名").arg(command));
         return 2;
     }
-    if (UserId.isEmpty()) {
-        PrintError(QStringLiteral("修改数据的命令需要 --user 操作员"));
+    if (!RequireUser())
         return 2;
-    }
     if (!ConnectSession(dbFile))
         return 1;
     if (const int code = CliLogin(UserId, Right::Backup))
@@ -1042,10 +1045,8 @@ int Pictures(const QString &command, const QStringList &arguments, const QString
     }
     if (!parsed)
         return 2;
-    if (right != 0 && UserId.isEmpty()) {
-        PrintError(QStringLiteral("修改数据的命令需要 --user 操作员"));
+    if (right != 0 && !RequireUser())
         return 2;
-    }
     if (!ConnectDatabase(dbFile))
         return 1;
     if (right > 0) {

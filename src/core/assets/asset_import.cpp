@@ -4,6 +4,8 @@
 #include "data/database.h"
 #include "data/dataset.h"
 
+#include <QScopeGuard>
+
 TImportMappings AssetImportMapping(const TCustomAssetsSet &assets)
 {
     const QList<TField *> fields{
@@ -29,6 +31,7 @@ int ImportAssetRows(TAssetsSet &target, const TImportProgress &progress)
     // the rows that get their id from this import, by position
     QList<int> inserted;
     ds->DisableControls();
+    const auto enable = qScopeGuard([ds] { ds->EnableControls(); });
     try {
         TTransaction transaction(GlobalDatabase());
         int done = 0;
@@ -43,7 +46,6 @@ int ImportAssetRows(TAssetsSet &target, const TImportProgress &progress)
                 progress(done);
         }
         transaction.Commit();
-        ds->EnableControls();
         return done;
     } catch (...) {
         // the rolled-back rows are new again
@@ -56,7 +58,6 @@ int ImportAssetRows(TAssetsSet &target, const TImportProgress &progress)
         }
         if (current > 0)
             ds->SetRecNo(current);
-        ds->EnableControls();
         throw;
     }
 }

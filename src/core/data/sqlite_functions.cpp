@@ -150,12 +150,20 @@ int PinyinCompare(void *, int lengthA, const void *a, int lengthB, const void *b
 
 } // namespace
 
+sqlite3 *SqliteHandle(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.data());
+}
+
 void RegisterSqliteFunctions(QSqlDatabase &db)
 {
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0)
+    sqlite3 *connection = SqliteHandle(db);
+    if (!connection)
         throw EDatabaseError(QStringLiteral("不是SQLite连接"));
-    RegisterSqliteFunctions(*static_cast<sqlite3 *const *>(handle.data()));
+    RegisterSqliteFunctions(connection);
 }
 
 void RegisterSqliteFunctions(sqlite3 *connection)

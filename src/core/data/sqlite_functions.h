@@ -5,6 +5,9 @@
 class QSqlDatabase;
 struct sqlite3;
 
+// SQLite's own handle of a Qt connection; null when the connection is not SQLite's or not open.
+sqlite3 *SqliteHandle(const QSqlDatabase &db);
+
 // DateDiff(interval, a, b), len(text) and left(text, n) (as jet_left: left is a keyword here), and the
 // grid's text order as the collation PinyinCollationName; throws EDatabaseError when the handle is not
 // SQLite.

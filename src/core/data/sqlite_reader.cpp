@@ -1,25 +1,16 @@
 #include "sqlite_reader.h"
 
+#include "sqlite_functions.h"
 #include "support/errors.h"
 
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <sqlite3.h>
 
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
-
-sqlite3 *Handle(const QSqlDatabase &db)
-{
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.data());
-}
 
 // Texts that repeat down a column (departments, places, classes) share one string: fewer allocations while
 // reading, less memory while the rows are kept. A column whose texts rarely repeat stops being cached.
@@ -202,7 +193,7 @@ void Bind(sqlite3_stmt *statement, int index, const QVariant &value)
 std::unique_ptr<TRowReader> OpenSqliteRows(const QSqlDatabase &db, const QString &sql,
                                            const QVariantList &values, const QString &originalSql)
 {
-    sqlite3 *handle = Handle(db);
+    sqlite3 *handle = SqliteHandle(db);
     if (!handle)
         throw EDatabaseError(QStringLiteral("不是SQLite连接\r\n") + originalSql);
     sqlite3_stmt *statement = nullptr;
@@ -221,7 +212,7 @@ std::unique_ptr<TRowReader> OpenSqliteRows(const QSqlDatabase &db, const QString
 
 void StopSqliteWhen(const QSqlDatabase &db, const std::atomic<bool> *stop)
 {
-    sqlite3 *handle = Handle(db);
+    sqlite3 *handle = SqliteHandle(db);
     if (!handle)
         return;
     // asked every thousand virtual machine steps

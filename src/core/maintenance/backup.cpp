@@ -1,6 +1,7 @@
 #include "backup.h"
 
 #include "data/database.h"
+#include "data/sqlite_functions.h"
 #include "support/errors.h"
 #include "support/interaction.h"
 #include "support/messages.h"
@@ -11,10 +12,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-#include <QSqlDriver>
 #include <sqlite3.h>
 
-#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -28,14 +27,6 @@ bool IsFolderSeparator(QChar ch)
 QString DoubledQuotes(QString text)
 {
     return text.replace(QLatin1Char('\''), QStringLiteral("''"));
-}
-
-sqlite3 *BackupSqliteHandle(const QSqlDatabase &connection)
-{
-    const QVariant handle = connection.driver() ? connection.driver()->handle() : QVariant();
-    if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.data());
 }
 
 struct TSqliteCloser
@@ -85,7 +76,7 @@ void CopySqliteOnline(sqlite3 *source, const QString &target)
 // The embedded database of the session copied to path, whole or not at all.
 void CopyOpenDatabase(TDatabase &db, const QString &path)
 {
-    sqlite3 *source = BackupSqliteHandle(db.Connection());
+    sqlite3 *source = SqliteHandle(db.Connection());
     if (!source)
         throw Exception(QStringLiteral("没有连接数据库"));
     MakeFileSafely(path, [source](const QString &temporary) { CopySqliteOnline(source, temporary); });

@@ -8,8 +8,6 @@
 #include "users/operator.h"
 #include "users/rights.h"
 
-#include <QFileInfo>
-
 namespace {
 
 TReportWindows *g_reportWindows = nullptr;
@@ -211,11 +209,9 @@ bool TRep::SaveTemplate(bool saveAs)
         StoreTemplate();
         return true;
     }
-    QString path = Interaction().SaveFileName(QString(), QString(), FileFilter());
+    const QString path = Interaction().SaveFileAs(QString(), QString(), FileFilter(), QStringLiteral("fr3"));
     if (path.isEmpty())
         return true;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".fr3");
     m_template.SaveToFile(path);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "interaction.h"
 
+#include <QFileInfo>
+
 #include "http_client.h"
 
 #include <cstdio>
@@ -43,6 +45,15 @@ std::unique_ptr<TInteraction> &Installed()
 }
 
 } // namespace
+
+QString TInteraction::SaveFileAs(const QString &caption, const QString &dir, const QString &filter,
+                                 const QString &defaultSuffix)
+{
+    const QString path = SaveFileName(caption, dir, filter);
+    if (path.isEmpty() || defaultSuffix.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + QLatin1Char('.') + defaultSuffix;
+}
 
 TInteraction &Interaction()
 {

@@ -71,6 +71,10 @@ public:
     virtual THttpReply HttpPost(const QString &url, const QList<QPair<QString, QString>> &fields) = 0;
     virtual QDateTime Now() = 0;
     QDate Today() { return Now().date(); }
+    // The save chooser, with "." + defaultSuffix added to a chosen name that has no suffix of its own (none
+    // when defaultSuffix is empty); empty when cancelled.
+    QString SaveFileAs(const QString &caption, const QString &dir, const QString &filter,
+                       const QString &defaultSuffix);
 };
 
 // The installed implementation; there is always one (a plain console one until the program installs its own).

@@ -31,9 +31,11 @@ public:
     // Statement errors reach the caller with the working copy unchanged, and so does ERowGone when no
     // operator has that login id (deleted meanwhile by another session).
 
-private:
-    // Makes the row of this login id current, its letters compared without case as the table compares them.
+    // Makes the row of this login id current, its letters compared without case as the table compares them;
+    // false when the working copy has none.
     bool FindLogin(const QString &loginId);
+
+private:
     void SetRowValues(const QString &password, const QString &rights, const QString &note,
                       const QString &contact, const QString &name);
 

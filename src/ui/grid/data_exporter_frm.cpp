@@ -164,11 +164,10 @@ void TDataExporterFrm::RadioGroup1Click()
 
 void TDataExporterFrm::Button2Click()
 {
-    QString path = Interaction().SaveFileName(QString(), QFileInfo(ui->Edit1->text()).path(), m_filter);
+    const QString path =
+        Interaction().SaveFileAs(QString(), QFileInfo(ui->Edit1->text()).path(), m_filter, m_defaultExt);
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty() && !m_defaultExt.isEmpty())
-        path += QLatin1Char('.') + m_defaultExt;
     ui->Edit1->setText(path);
 }
 

@@ -20,7 +20,6 @@
 #include "users/rights.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTemporaryFile>
@@ -481,12 +480,10 @@ void TqzDBGrid::ExportToExcel()
 
 void TqzDBGrid::ExportToHtml()
 {
-    QString path = Interaction().SaveFileName(QString(), QString(),
-                                              QStringLiteral("网页文件(*.htm;*.html)|*.htm;*.html"));
+    const QString path = Interaction().SaveFileAs(
+        QString(), QString(), QStringLiteral("网页文件(*.htm;*.html)|*.htm;*.html"), QStringLiteral("html"));
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".html");
     WriteHtmlExport(path, ReadExportTable(DataSet(), m_columns));
     if (AskQuestion(QStringLiteral("\r\n导出成功,是否现在就打开?    ")))
         Interaction().OpenDocument(path);

@@ -9,20 +9,12 @@
 #include "support/interaction.h"
 
 #include <QButtonGroup>
-#include <QFileInfo>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace {
 
 const QString BackupFileFilter = QStringLiteral("备份文件(*.bak)|*.bak|所有文件(*.*)|*.*");
-
-// The chosen name with ".bak" when it has no extension of its own.
-QString WithBackupExtension(const QString &path)
-{
-    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
-        return path;
-    return path + QStringLiteral(".bak");
-}
 
 } // namespace
 
@@ -31,10 +23,13 @@ TFrmBackup::TFrmBackup(QWidget *parent)
 {
     SetupUi(*ui);
     setWindowTitle(QStringLiteral("备份设置与恢复"));
-    m_plans->addButton(ui->rbTypeId0, 0);
-    m_plans->addButton(ui->rbTypeId1, 1);
-    m_plans->addButton(ui->rbTypeId2, 2);
-    m_plans->addButton(ui->rbTypeId3, 3);
+    // the schedules in TypeId order, named as the core names them
+    const QList<QRadioButton *> plans{ui->rbTypeId0, ui->rbTypeId1, ui->rbTypeId2, ui->rbTypeId3};
+    const QStringList names = BackupScheduleNames();
+    for (int typeId = 0; typeId < plans.size(); ++typeId) {
+        plans.at(typeId)->setText(names.at(typeId));
+        m_plans->addButton(plans.at(typeId), typeId);
+    }
     QPushButton *restore = AddButton(QStringLiteral("RestoreBtn1"), QStringLiteral("恢复"));
     QPushButton *backup = AddButton(QStringLiteral("BackupBtn1"), QStringLiteral("备份"));
     connect(restore, &QPushButton::clicked, this, [this] { RunAction([this] { RestoreBtn1Click(); }); });
@@ -60,8 +55,8 @@ void TFrmBackup::PickDirClick()
 
 void TFrmBackup::BackupBtn1Click()
 {
-    const QString file = WithBackupExtension(
-        Interaction().SaveFileName(QStringLiteral("备份"), ui->edtBackDir1->text(), BackupFileFilter));
+    const QString file = Interaction().SaveFileAs(QStringLiteral("备份"), ui->edtBackDir1->text(),
+                                                  BackupFileFilter, QStringLiteral("bak"));
     if (!file.isEmpty())
         RunManualBackup(GlobalDatabase(), file);
 }

@@ -9,7 +9,6 @@
 #include "support/interaction.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -26,11 +25,11 @@ constexpr double ZoomStep = 1.25;
 
 // The extension (with its dot) a file name typed without one gets from an export filter "text|*.ext": the
 // filter's last pattern, which names what the writer makes ("*.xls;*.xlsx" gives ".xlsx").
-QString FilterExtension(const QString &filter)
+QString FilterSuffix(const QString &filter)
 {
     const QString pattern = filter.section(QLatin1Char('|'), 1, 1).section(QLatin1Char(';'), -1).trimmed();
     const qsizetype dot = pattern.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 || pattern.endsWith(QLatin1String(".*")) ? QString() : pattern.mid(dot);
+    return dot < 0 || pattern.endsWith(QLatin1String(".*")) ? QString() : pattern.mid(dot + 1);
 }
 
 // The wait cursor while a file or a print job is written.
@@ -220,11 +219,10 @@ void TPreviewFrm::PrintClick()
 
 void TPreviewFrm::ExportClick(const QString &filter)
 {
-    QString path = Interaction().SaveFileName(QStringLiteral("导出"), QString(), filter);
+    const QString path =
+        Interaction().SaveFileAs(QStringLiteral("导出"), QString(), filter, FilterSuffix(filter));
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += FilterExtension(filter);
     TBusyCursor busy;
     ExportReport(m_report, path);
 }

@@ -53,17 +53,7 @@ void TOperatorsFrm::SelectionChanged()
 bool TOperatorsFrm::FindSelected()
 {
     const QList<QListWidgetItem *> selected = ui->ListView1->selectedItems();
-    if (selected.isEmpty())
-        return false;
-    TDataSet *data = m_operators->DataSet();
-    const int column = m_operators->UserIdField()->Index();
-    for (int row = 0; row < data->RecordCount(); ++row) {
-        if (data->RowValue(row, column).toString() == selected.first()->text()) {
-            data->SetRecNo(row + 1);
-            return true;
-        }
-    }
-    return false;
+    return !selected.isEmpty() && m_operators->FindLogin(selected.first()->text());
 }
 
 void TOperatorsFrm::PropertyClick()
