@@ -21,15 +21,11 @@ deps:
 		$(SUDO) apt-get update -q && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $$missing; \
 	fi
 
-# ccache, where the machine has it, keeps rebuilds of a fresh clone short. Paths are taken relative to the
-# clone, so another clone of the same commit finds the same entries; the files that use a precompiled
-# header are cached too (the header's own defines and the clone's fresh file times do not count).
-LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-export CCACHE_BASEDIR := $(CURDIR)
-export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
+# No compiler cache: nearly every file uses a precompiled header, which ccache cannot cache here, and the
+# lookups of the misses made a fresh build a quarter slower.
 
 configure: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(LAUNCHER)
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 
 build: configure
 	cmake --build $(BUILD)
@@ -53,7 +49,7 @@ SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:chec
 
 sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" \
-		-DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DLANSHI_SANITIZE=ON -DLANSHI_BUILD_BENCH=OFF $(LAUNCHER)
+		-DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DLANSHI_SANITIZE=ON -DLANSHI_BUILD_BENCH=OFF
 	cmake --build $(SANITIZE_BUILD)
 	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen $(SANITIZE_ENV) ctest --output-on-failure -j2
 
