@@ -32,7 +32,7 @@ struct TNamedObject
     TObjectType Type;
     const char *Name;
 };
-constexpr TNamedObject ObjectNames[] = {
+constexpr TNamedObject NamedObjectKinds[] = {
     {TObjectType::Text, "Text"},       {TObjectType::Line, "Line"},       {TObjectType::Rect, "Rect"},
     {TObjectType::Picture, "Picture"}, {TObjectType::Barcode, "Barcode"},
 };
@@ -111,7 +111,7 @@ QString VerticalName(Qt::Alignment alignment)
 void WriteObject(QXmlStreamWriter &xml, const TReportObject &object)
 {
     const TReportObject plain;
-    for (const TNamedObject &named : ObjectNames) {
+    for (const TNamedObject &named : NamedObjectKinds) {
         if (named.Type == object.Type)
             xml.writeStartElement(QLatin1String(named.Name));
     }
@@ -286,7 +286,7 @@ private:
         band.StartNewPage = Flag(QStringLiteral("startNewPage"), false);
         while (m_xml.readNextStartElement()) {
             bool known = false;
-            for (const TNamedObject &named : ObjectNames) {
+            for (const TNamedObject &named : NamedObjectKinds) {
                 if (m_xml.name() == QLatin1String(named.Name)) {
                     band.Objects.append(ReadObject(named.Type));
                     known = true;
