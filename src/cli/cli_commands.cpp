@@ -1,6 +1,7 @@
 #include "cli_commands.h"
 
 #include "app/db_configer.h"
+#include "app/globals.h"
 #include "assets/asset_import.h"
 #include "assets/asset_set.h"
 #include "assets/collected_data.h"
@@ -22,7 +23,10 @@
 #include "reports/report_export.h"
 #include "settings/company.h"
 #include "settings/custom_labels.h"
+#include "support/about_info.h"
 #include "support/app_paths.h"
+#include "support/bug_report.h"
+#include "support/edit_rules.h"
 #include "support/errors.h"
 #include "support/interaction.h"
 #include "users/login.h"
@@ -138,6 +142,14 @@ Usage:
                                a file that is not a sound backup of a register is refused and
                                nothing changes; the current database is kept beside it as a
                                safety copy first, whose name is printed
+  lanshi-cli about             the product, its version and code, the support addresses (from
+                               section [support] of cfg.ini) and the libraries it ships with
+                               and their licences, as CSV (项目, 内容)
+  lanshi-cli feedback --note TEXT [--email ADDRESS] [--show]
+                               sends the note as the feedback form does, with the company's
+                               name, address, postal code, manager and telephone as contact;
+                               --show prints the text instead of sending it; the exit code is
+                               1 when the send fails (the reason on stderr)
   lanshi-cli --help            show this text
 
 Output is UTF-8 CSV with a header of column captions: amounts with two decimals, dates as
@@ -921,6 +933,76 @@ int BackupOrRestore(const QString &command, const QStringList &arguments, const 
     return 0;
 }
 
+int About(const QStringList &arguments)
+{
+    if (!arguments.isEmpty()) {
+        PrintError(QStringLiteral("多余的参数: %1").arg(arguments.first()));
+        return 2;
+    }
+    const TSupportContacts contacts = SupportContacts();
+    WriteCsvRow({QStringLiteral("项目"), QStringLiteral("内容")});
+    WriteCsvRow({QStringLiteral("产品名称"), AppTitle});
+    WriteCsvRow({QStringLiteral("产品版本"), AppVersion});
+    WriteCsvRow({QStringLiteral("产品代码"), ProductCode});
+    WriteCsvRow({QStringLiteral("技术支持"), contacts.Email});
+    WriteCsvRow({QStringLiteral("购买咨询"), contacts.SalesEmail});
+    WriteCsvRow({QStringLiteral("官方网站"), contacts.WebSite});
+    WriteCsvRow({QStringLiteral("报告地址"), contacts.ReportUrl});
+    WriteCsvRow({QStringLiteral("安装路径"), QDir::toNativeSeparators(AppPaths::ProgramDir())});
+    for (const TShippedComponent &component : ShippedComponents()) {
+        const QString name = component.Version.isEmpty() ? component.Name
+                                                         : component.Name + QLatin1Char(' ') + component.Version;
+        WriteCsvRow({name, component.Licence});
+    }
+    return 0;
+}
+
+int Feedback(const QStringList &arguments, const QString &dbFile)
+{
+    QList<QPair<QString, QString>> options;
+    QStringList flags;
+    if (!ParseOptions(arguments, options, flags, {QStringLiteral("show")}))
+        return 2;
+    TFeedback feedback;
+    TakeOption(options, QStringLiteral("note"), feedback.Note);
+    TakeOption(options, QStringLiteral("email"), feedback.Email);
+    if (!options.isEmpty()) {
+        PrintError(QStringLiteral("未知的选项: --%1").arg(options.first().first));
+        return 2;
+    }
+    if (feedback.Note.isEmpty()) {
+        PrintError(QStringLiteral("feedback 需要 --note"));
+        return 2;
+    }
+    if (!ConnectSession(dbFile))
+        return 1;
+    try {
+        TCompany &company = GlobalCompany();
+        company.LoadCompany();
+        feedback.Company = company.CompanyName;
+        feedback.Address = company.Address;
+        feedback.Zip = company.Zip;
+        feedback.Linkman = company.Manager;
+        feedback.LinkTel = company.Tel;
+    } catch (const Exception &error) {
+        PrintError(error.Message());
+        return 1;
+    }
+    feedback.Note = MemoText(feedback.Note);
+    const QString text = FeedbackText(feedback);
+    if (flags.contains(QStringLiteral("show"))) {
+        Write(text);
+        return 0;
+    }
+    QString failure;
+    if (!PostReport(text, SupportContacts(), &failure)) {
+        PrintError(failure);
+        return 1;
+    }
+    Write(QStringLiteral(":) 反馈成功！谢谢您的支持！\n"));
+    return 0;
+}
+
 int InitDb(const QStringList &arguments)
 {
     if (arguments.size() != 1 || arguments.first().startsWith(QLatin1String("--"))) {
@@ -1199,6 +1281,10 @@ int RunCommand(const QStringList &arguments)
     const QString command = rest.takeFirst();
     if (command == QLatin1String("init-db"))
         return InitDb(rest);
+    if (command == QLatin1String("about"))
+        return About(rest);
+    if (command == QLatin1String("feedback"))
+        return Feedback(rest, dbFile);
     if (command == QLatin1String("assets"))
         return Assets(rest, dbFile);
     if (command == QLatin1String("depreciation"))

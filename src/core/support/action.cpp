@@ -11,13 +11,39 @@ void Abort()
     throw EAbort();
 }
 
+QString ErrorMessageOf(const std::exception &error)
+{
+    const auto *own = dynamic_cast<const Exception *>(&error);
+    return own ? own->Message() : QString::fromUtf8(error.what());
+}
+
+namespace {
+// Events are delivered on the user-interface thread only; the scopes of another thread are its own.
+thread_local const TEventSenderScope *InnermostSenderScope = nullptr;
+} // namespace
+
+TEventSenderScope::TEventSenderScope(const char *senderClass)
+    : m_senderClass(senderClass), m_outer(InnermostSenderScope)
+{
+    InnermostSenderScope = this;
+}
+
+TEventSenderScope::~TEventSenderScope()
+{
+    InnermostSenderScope = m_outer;
+}
+
+QString CurrentEventSenderClass()
+{
+    return InnermostSenderScope ? QString::fromLatin1(InnermostSenderScope->m_senderClass) : QString();
+}
+
 void ShowErrorBox(const std::exception &error)
 {
     TMessageRequest request;
     request.Kind = TMsgKind::Error;
     request.Caption = ErrorCaption;
-    const auto *own = dynamic_cast<const Exception *>(&error);
-    request.Text = own ? own->Message() : QString::fromUtf8(error.what());
+    request.Text = ErrorMessageOf(error);
     Interaction().MessageBox(request);
 }
 

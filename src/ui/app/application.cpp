@@ -17,6 +17,8 @@
 
 bool TApplication::notify(QObject *receiver, QEvent *event)
 {
+    // An error raised while the receiver handles its event names the receiver's class in its report.
+    const TEventSenderScope sender(receiver ? receiver->metaObject()->className() : nullptr);
     try {
         return QApplication::notify(receiver, event);
     } catch (const EAbort &) {

@@ -1,5 +1,8 @@
 #include "pub_frm.h"
 
+#include "bugger_frm.h"
+#include "help_frm.h"
+
 #include "support/action.h"
 
 #include <array>
@@ -84,6 +87,8 @@ QIcon DrawImage(TPubFrm::TImage image)
 TPubFrm::TPubFrm(QObject *parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("PubFrm"));
+    // Help pages opened anywhere in the program show in its help window.
+    new THelpDesk(this);
     SetErrorHandler([this](const std::exception &error) { ApplicationEvents1Exception(error); });
 }
 
@@ -147,5 +152,11 @@ QPixmap TPubFrm::Banner(const QSize &size, const QString &title)
 
 void TPubFrm::ApplicationEvents1Exception(const std::exception &error)
 {
-    ShowErrorBox(error);
+    // The handler must not fail in turn: should the report itself fail, the plain error box still shows
+    // what happened.
+    try {
+        ReportUnexpectedError(error);
+    } catch (const std::exception &) {
+        ShowErrorBox(error);
+    }
 }

@@ -14,9 +14,8 @@ TStartup::~TStartup() = default;
 
 bool TStartup::Run()
 {
-    // The title "澜石固定资产管理系统" (AppTitle) and the help file (AppHelpFile) are fixed texts every
-    // window reads itself. The title is not made the application's display name, as the window system would
-    // append it to every window caption.
+    // The title "澜石固定资产管理系统" (AppTitle) is a fixed text every window reads itself. It is not made
+    // the application's display name, as the window system would append it to every window caption.
     QCoreApplication::processEvents();
 
     m_splash = std::make_unique<TSplashFrm>();

@@ -1,9 +1,12 @@
 #include "main_frm.h"
 #include "ui_main_frm.h"
 
+#include "app/about_frm.h"
 #include "app/app_init.h"
+#include "app/feedback_frm.h"
 #include "app/globals.h"
 #include "app/pub_frm.h"
+#include "app/tips_frm.h"
 #include "asset_editor_frm.h"
 #include "asset_importer_frm.h"
 #include "assets/asset_list_filter.h"
@@ -34,6 +37,7 @@
 #include "settings/option_saving.h"
 #include "settings/options.h"
 #include "support/action.h"
+#include "support/bug_report.h"
 #include "support/help_request.h"
 #include "support/interaction.h"
 #include "support/link_set.h"
@@ -343,18 +347,31 @@ void TmainFrm::BuildMenus()
     AddCommand(
         helpMenu, "mnuHelpFile", QStringLiteral("帮助文件"), NoRight,
         [] { ShowHelpTopic(QStringLiteral("main")); }, QKeySequence(Qt::CTRL | Qt::Key_F1));
-    AddPlaceholder(helpMenu, "mnuDailyTip", QStringLiteral("每日一贴"));
+    AddCommand(helpMenu, "mnuDailyTip", QStringLiteral("每日一贴"), NoRight, [this] {
+        TRovoTipsFrm frm(this);
+        Interaction().ExecDialog(&frm);
+    });
     AddCommand(helpMenu, "mnuFaq", QStringLiteral("常见问题"), NoRight,
                [] { ShowHelpTopic(QStringLiteral("faq")); });
     helpMenu->addSeparator();
-    AddPlaceholder(helpMenu, "mnuReadme", QStringLiteral("自述文件"));
-    AddPlaceholder(helpMenu, "mnuWhatsNew", QStringLiteral("最新功能"));
+    AddCommand(helpMenu, "mnuReadme", QStringLiteral("自述文件"), NoRight,
+               [] { OpenProgramFile(QStringLiteral("readme.txt")); });
+    AddCommand(helpMenu, "mnuWhatsNew", QStringLiteral("最新功能"), NoRight,
+               [] { OpenProgramFile(QStringLiteral("whatsnew.txt")); });
     helpMenu->addSeparator();
-    AddPlaceholder(helpMenu, "mnuWebSite", QStringLiteral("浏览作者的网站"));
-    AddPlaceholder(helpMenu, "mnuMail", QStringLiteral("给作者发电子邮件"));
-    AddPlaceholder(helpMenu, "mnuFeedback", QStringLiteral("在线反馈..."));
+    AddCommand(helpMenu, "mnuWebSite", QStringLiteral("浏览作者的网站"), NoRight,
+               [] { Interaction().OpenDocument(SupportContacts().WebSite); });
+    AddCommand(helpMenu, "mnuMail", QStringLiteral("给作者发电子邮件"), NoRight,
+               [] { Interaction().OpenDocument(MailToUrl(SupportContacts().Email, QStringLiteral("建议与意见"))); });
+    AddCommand(helpMenu, "mnuFeedback", QStringLiteral("在线反馈..."), NoRight, [this] {
+        TFeedbackFrm frm(this);
+        Interaction().ExecDialog(&frm);
+    });
     helpMenu->addSeparator();
-    AddPlaceholder(helpMenu, "mnuAbout", QStringLiteral("关于..."));
+    AddCommand(helpMenu, "mnuAbout", QStringLiteral("关于..."), NoRight, [this] {
+        TaboutFrm frm(this);
+        Interaction().ExecDialog(&frm);
+    });
 
     // The asset commands at the top of the grid's own pop-up menu, in their menu order.
     QMenu *popup = ui->DBGrid1->PopupMenuQz();

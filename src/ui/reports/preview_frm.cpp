@@ -2,6 +2,7 @@
 #include "ui_preview_frm.h"
 
 #include "app/pub_frm.h"
+#include "forms/busy_cursor.h"
 #include "report_page_view.h"
 #include "report_printing.h"
 #include "reports/report_export.h"
@@ -31,16 +32,6 @@ QString FilterSuffix(const QString &filter)
     const qsizetype dot = pattern.lastIndexOf(QLatin1Char('.'));
     return dot < 0 || pattern.endsWith(QLatin1String(".*")) ? QString() : pattern.mid(dot + 1);
 }
-
-// The wait cursor while a file or a print job is written.
-class TBusyCursor
-{
-public:
-    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-    TBusyCursor(const TBusyCursor &) = delete;
-    TBusyCursor &operator=(const TBusyCursor &) = delete;
-};
 
 } // namespace
 

@@ -1,10 +1,7 @@
-// The help topic of a window and how a topic is opened: the compiled help viewer, or the page of the help
-// set.
+// The help topic of a window, the address of its page and how a topic is opened; the daily tips.
 #include "scripted_interaction.h"
-#include "support/app_paths.h"
 #include "support/help_request.h"
 
-#include <QDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -32,32 +29,36 @@ private Q_SLOTS:
         QCOMPARE(HelpTopicOf(name), topic);
     }
 
-    void viewerCommandLine()
+    void pageAddresses()
     {
-        const THelpLaunch launch = HelpLaunchFor(u"AssetEditor"_s, u"C:/lanshi"_s, true);
-        QCOMPARE(launch.Program, u"hh.exe"_s);
-        QCOMPARE(launch.Arguments, QStringList{u"mk:@MSITStore:C:/lanshi/zazuzo19.chm::AssetEditor.htm"_s});
-        QVERIFY(launch.Document.isEmpty());
-    }
-
-    void pageWithoutViewer()
-    {
-        const THelpLaunch launch = HelpLaunchFor(u"AssetEditor"_s, u"/opt/lanshi"_s, false);
-        QVERIFY(launch.Program.isEmpty());
-        QCOMPARE(launch.Document, u"/opt/lanshi/help/AssetEditor.htm"_s);
-        QCOMPARE(HelpLaunchFor(QString(), u"/opt/lanshi"_s, false).Document, u"/opt/lanshi/help/index.htm"_s);
+        QCOMPARE(HelpPageUrl(u"AssetEditor"_s).toString(), u"qthelp://cn.lanshi.assets/doc/AssetEditor.htm"_s);
+        QCOMPARE(HelpPageUrl(QString()).toString(), u"qthelp://cn.lanshi.assets/doc/index.htm"_s);
+        QCOMPARE(HelpTopicOfUrl(HelpPageUrl(u"main"_s)), u"main"_s);
+        QCOMPARE(HelpTopicOfUrl(QUrl(u"qthelp://cn.lanshi.assets/doc/faq.htm#backup"_s)), u"faq"_s);
+        QVERIFY(HelpTopicOfUrl(QUrl(u"qthelp://other.help/doc/faq.htm"_s)).isEmpty());
+        QVERIFY(HelpTopicOfUrl(QUrl(u"https://cn.lanshi.assets/doc/faq.htm"_s)).isEmpty());
+        QVERIFY(HelpTopicOfUrl(QUrl(u"qthelp://cn.lanshi.assets/doc/style.css"_s)).isEmpty());
     }
 
     void opensThroughTheDesktop()
     {
-        // This machine has no compiled help viewer: the page is opened, and a failure is not reported.
+        // The desktop hands the address to the program's help window; a failure is not reported.
         TScriptedScope scripted;
         scripted->OpenDocumentResult = false;
         ShowHelpTopic(u"OperatorEditor"_s);
-        QCOMPARE(scripted->OpenedDocuments,
-                 QStringList{QDir(AppPaths::ProgramDir()).filePath(u"help/OperatorEditor.htm"_s)});
+        QCOMPARE(scripted->OpenedDocuments, QStringList{u"qthelp://cn.lanshi.assets/doc/OperatorEditor.htm"_s});
         QVERIFY(scripted->StartedPrograms.isEmpty());
         QVERIFY(scripted->Messages.isEmpty());
+    }
+
+    void tipsInTheirOrder()
+    {
+        const QStringList tips = DailyTips();
+        QCOMPARE(tips.size(), 7);
+        QCOMPARE(tips.first(), u"在所有录入和编辑界面中,敲回车可将焦点移到下一个框内"_s);
+        QCOMPARE(tips.at(1), u"在所有录入和编辑界面中,“Ctrl+回车”相当于按“确定”按纽"_s);
+        QCOMPARE(tips.at(4), u"所有打印都是可以自定义的，请点开“打印设计”来操作"_s);
+        QCOMPARE(tips.last(), u"在所有窗体上按F1键可打开相应的帮助"_s);
     }
 };
 

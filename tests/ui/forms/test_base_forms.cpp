@@ -8,12 +8,11 @@
 #include "forms/qz_edit.h"
 #include "forms/win_frm.h"
 #include "scripted_interaction.h"
-#include "support/app_paths.h"
+#include "support/help_request.h"
 #include "support/messages.h"
 #include "ui_test_editor_frm.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -54,7 +53,7 @@ public:
 
 QString HelpPage(const QString &topic)
 {
-    return QDir(AppPaths::ProgramDir()).filePath(u"help/%1.htm"_s.arg(topic));
+    return HelpPageUrl(topic).toString();
 }
 
 } // namespace

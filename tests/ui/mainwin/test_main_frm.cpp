@@ -293,8 +293,8 @@ void TestMainFrm::helpOpensTheMainTopic()
     QTest::keyClick(&frm, Qt::Key_F1);
     frm.Command(u"mnuFaq"_s)->trigger();
     QCOMPARE(session.scripted->OpenedDocuments.size(), 2);
-    QVERIFY(session.scripted->OpenedDocuments.at(0).endsWith(u"/help/main.htm"_s));
-    QVERIFY(session.scripted->OpenedDocuments.at(1).endsWith(u"/help/faq.htm"_s));
+    QCOMPARE(session.scripted->OpenedDocuments.at(0), u"qthelp://cn.lanshi.assets/doc/main.htm"_s);
+    QCOMPARE(session.scripted->OpenedDocuments.at(1), u"qthelp://cn.lanshi.assets/doc/faq.htm"_s);
     frm.hide();
 }
 
@@ -495,7 +495,7 @@ void TestMainFrm::startSession_data()
     QTest::newRow("three characters, no right 10000")
         << u"澜石公"_s << u",9,"_s << false << QStringList{u"LoginFrm"_s};
     QTest::newRow("daily tip after login")
-        << u"澜石公司"_s << QString() << true << QStringList{u"LoginFrm"_s};
+        << u"澜石公司"_s << QString() << true << QStringList{u"LoginFrm"_s, u"RovoTipsFrm"_s};
 }
 
 void TestMainFrm::startSession()
@@ -529,7 +529,6 @@ void TestMainFrm::startSession()
             shown << run.ObjectName;
         QCOMPARE(shown, dialogs);
         QCOMPARE(frm.StatusText(1), loginId);
-        QCOMPARE(scripted->MessageTexts().join(QString()).contains(u"每日一贴"_s), dailyTip);
         frm.hide();
     }
     FreeApplication();
@@ -548,7 +547,8 @@ void TestMainFrm::cancelledLoginClosesThroughTheClosePath()
         QVERIFY(!StartSession(frm));
         QVERIFY(!frm.isVisible());
         // the feedback prompt still runs, then the session is closed
-        QVERIFY(scripted->MessageTexts().join(QString()).contains(u"在线反馈"_s));
+        QCOMPARE(scripted->Dialogs.size(), 2);
+        QCOMPARE(scripted->Dialogs.last().ObjectName, u"FeedbackFrm"_s);
         QVERIFY(!GlobalDatabase().Connected());
         QVERIFY(CurrentOperator().IsEmpty());
     }
@@ -792,14 +792,14 @@ void TestMainFrm::commandPaths_data()
         << u"menu"_s << u"PopupMenu2/资产卡片"_s << QStringList{u"dialog PreviewFrm"_s};
     // 帮助
     QTest::newRow("menu 帮助文件") << u"menu"_s << u"mnuHelpFile"_s << helpMain;
-    QTest::newRow("menu 每日一贴") << u"menu"_s << u"mnuDailyTip"_s << notProvided(u"每日一贴"_s);
+    QTest::newRow("menu 每日一贴") << u"menu"_s << u"mnuDailyTip"_s << QStringList{u"dialog RovoTipsFrm"_s};
     QTest::newRow("menu 常见问题") << u"menu"_s << u"mnuFaq"_s << QStringList{u"open faq.htm"_s};
-    QTest::newRow("menu 自述文件") << u"menu"_s << u"mnuReadme"_s << notProvided(u"自述文件"_s);
-    QTest::newRow("menu 最新功能") << u"menu"_s << u"mnuWhatsNew"_s << notProvided(u"最新功能"_s);
-    QTest::newRow("menu 浏览作者的网站") << u"menu"_s << u"mnuWebSite"_s << notProvided(u"浏览作者的网站"_s);
-    QTest::newRow("menu 给作者发电子邮件") << u"menu"_s << u"mnuMail"_s << notProvided(u"给作者发电子邮件"_s);
-    QTest::newRow("menu 在线反馈") << u"menu"_s << u"mnuFeedback"_s << notProvided(u"在线反馈"_s);
-    QTest::newRow("menu 关于") << u"menu"_s << u"mnuAbout"_s << notProvided(u"关于"_s);
+    QTest::newRow("menu 自述文件") << u"menu"_s << u"mnuReadme"_s << QStringList{u"open readme.txt"_s};
+    QTest::newRow("menu 最新功能") << u"menu"_s << u"mnuWhatsNew"_s << QStringList{u"open whatsnew.txt"_s};
+    QTest::newRow("menu 浏览作者的网站") << u"menu"_s << u"mnuWebSite"_s << QStringList{u"open www.lanshisoft.cn"_s};
+    QTest::newRow("menu 给作者发电子邮件") << u"menu"_s << u"mnuMail"_s << QStringList{u"open mailto:support@lanshisoft.cn?subject=%E5%BB%BA%E8%AE%AE%E4%B8%8E%E6%84%8F%E8%A7%81"_s};
+    QTest::newRow("menu 在线反馈") << u"menu"_s << u"mnuFeedback"_s << QStringList{u"dialog FeedbackFrm"_s};
+    QTest::newRow("menu 关于") << u"menu"_s << u"mnuAbout"_s << QStringList{u"dialog aboutFrm"_s};
 
     // shortcuts, pressed in the grid
     QTest::newRow("key Ins") << u"key"_s << u"Ins"_s << add;
