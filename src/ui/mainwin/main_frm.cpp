@@ -33,9 +33,12 @@
 #include "settings/option_editor_frm.h"
 #include "settings/option_saving.h"
 #include "settings/options.h"
+#include "settings/tools_frm.h"
 #include "support/action.h"
+#include "support/desktop_tools.h"
 #include "support/help_request.h"
 #include "support/interaction.h"
+#include "support/link.h"
 #include "support/link_set.h"
 #include "support/messages.h"
 #include "users/login_frm.h"
@@ -333,10 +336,16 @@ void TmainFrm::BuildMenus()
                [this] { (new TModiReportsFrm(this))->show(); });
 
     m_toolsMenu = addMenu("mnuTools", QStringLiteral("工具(&T)"));
-    AddPlaceholder(m_toolsMenu, "mnuNotepad", QStringLiteral("记事本"));
-    AddPlaceholder(m_toolsMenu, "mnuCalculator", QStringLiteral("计算器"));
+    AddCommand(m_toolsMenu, "mnuNotepad", QStringLiteral("记事本"), NoRight,
+               [] { StartDesktopTool(TDesktopTool::TextEditor); });
+    AddCommand(m_toolsMenu, "mnuCalculator", QStringLiteral("计算器"), NoRight,
+               [] { StartDesktopTool(TDesktopTool::Calculator); });
     m_toolsMenu->addSeparator();
-    AddPlaceholder(m_toolsMenu, "mnuToolsConfig", QStringLiteral("配置工具..."), Right::ToolsMenu);
+    AddCommand(m_toolsMenu, "mnuToolsConfig", QStringLiteral("配置工具..."), Right::ToolsMenu, [this] {
+        TToolsFrm frm(this);
+        Interaction().ExecDialog(&frm);
+        LoadToolsMenu();
+    });
     m_toolsMenu->addSeparator();
 
     QMenu *helpMenu = addMenu("mnuHelp", QStringLiteral("帮助(&H)"));
@@ -449,9 +458,16 @@ void TmainFrm::LoadToolsMenu()
         auto *entry = new QAction(links.TitleFld()->AsString(), m_toolsMenu);
         entry->setStatusTip(links.NoteFld()->AsString());
         entry->setToolTip(links.NoteFld()->AsString());
-        entry->setData(links.IdFld()->AsInteger());
-        connect(entry, &QAction::triggered, this,
-                [] { RunAction([] { ShowNotProvided(QStringLiteral("运行链接")); }); });
+        const int id = links.IdFld()->AsInteger();
+        entry->setData(id);
+        // a link deleted meanwhile does nothing
+        connect(entry, &QAction::triggered, this, [id] {
+            RunAction([id] {
+                TLink link;
+                if (link.Load(id))
+                    link.Run();
+            });
+        });
         m_toolsMenu->addAction(entry);
     }
 }
