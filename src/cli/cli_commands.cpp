@@ -29,6 +29,8 @@
 #include "support/edit_rules.h"
 #include "support/errors.h"
 #include "support/interaction.h"
+#include "support/link.h"
+#include "support/link_set.h"
 #include "users/login.h"
 #include "users/operator.h"
 #include "users/rights.h"
@@ -150,6 +152,11 @@ Usage:
                                name, address, postal code, manager and telephone as contact;
                                --show prints the text instead of sending it; the exit code is
                                1 when the send fails (the reason on stderr)
+  lanshi-cli links [--add --title T (--url URL | --file F) [--note N] | --delete ID]
+                               the links of the tools menu as CSV: Id, title (标题), file (文件),
+                               parameters (参数) and description (说明); --add stores a web
+                               link to URL or a link to the document or program F (which must
+                               exist) at the end of the menu, --delete ID removes one
   lanshi-cli --help            show this text
 
 Output is UTF-8 CSV with a header of column captions: amounts with two decimals, dates as
@@ -163,13 +170,14 @@ Options for commands that open a database:
                                is read from the environment variable LANSHI_PASSWORD (empty when
                                it is unset), and the operator needs the same right as the window
                                that does the job. assets, depreciation, repairs, modifications,
-                               history, composition, export and check only read and need no login; init-db
-                               makes a new file and needs none either.
+                               history, composition, export, check and the list of links only
+                               read and need no login; init-db makes a new file and needs none
+                               either.
                                report logs in only when --user is given, with the print right.
                                import needs right 9 (also with --dry-run); picture-add,
                                picture-set and picture-delete need rights 23, 24 and 25;
                                picture-rename and stocktake --apply need a login only; backup and restore
-                               need right 17.
+                               need right 17; links --add and --delete need right 10007.
 )";
 
 // Where the results and the messages go (standard output and error unless a test asks otherwise).
@@ -1211,6 +1219,97 @@ int Pictures(const QString &command, const QStringList &arguments, const QString
     }
     return 0;
 }
+
+// links: the links of the tools menu as CSV; --add and --delete change them as the window "工具菜单设置"
+// does, with its right and the checks of its editor.
+int Links(const QStringList &arguments, const QString &dbFile)
+{
+    QHash<QString, QString> values;
+    QStringList flags;
+    if (!PictureOptions(arguments, {},
+                        {QStringLiteral("title"), QStringLiteral("url"), QStringLiteral("file"),
+                         QStringLiteral("note"), QStringLiteral("delete")},
+                        values, flags, {QStringLiteral("add")}))
+        return 2;
+    const bool add = flags.contains(QStringLiteral("add"));
+    const bool remove = values.contains(QStringLiteral("delete"));
+    const bool addOptions =
+        values.contains(QStringLiteral("title")) || values.contains(QStringLiteral("url")) ||
+        values.contains(QStringLiteral("file")) || values.contains(QStringLiteral("note"));
+    if ((add && remove) || (!add && addOptions)) {
+        PrintError(QStringLiteral("links 需要 --add 或 --delete Id 之一"));
+        return 2;
+    }
+    if (add && (!values.contains(QStringLiteral("title")) ||
+                values.contains(QStringLiteral("url")) == values.contains(QStringLiteral("file")))) {
+        PrintError(QStringLiteral("links --add 需要 --title 和 --url 或 --file 之一"));
+        return 2;
+    }
+    int id = 0;
+    if (remove) {
+        bool ok = false;
+        id = values.value(QStringLiteral("delete")).toInt(&ok);
+        if (!ok) {
+            PrintError(
+                QStringLiteral("--delete 需要一个整数: %1").arg(values.value(QStringLiteral("delete"))));
+            return 2;
+        }
+    }
+    if ((add || remove) && !RequireUser())
+        return 2;
+    if (!ConnectSession(dbFile))
+        return 1;
+    if (add || remove) {
+        if (const int code = CliLogin(UserId, Right::ToolsMenu))
+            return code;
+    }
+    try {
+        TLink link;
+        if (add) {
+            const bool web = values.contains(QStringLiteral("url"));
+            link.GroupId = 0;
+            link.Title = values.value(QStringLiteral("title"));
+            link.Note = values.value(QStringLiteral("note"));
+            if (web) {
+                link.lpFile = TLink::WebLinkFile;
+                link.lpParameters = values.value(QStringLiteral("url"));
+            } else {
+                // stored as the window's file chooser gives it: a full path
+                const QString file = values.value(QStringLiteral("file"));
+                link.lpFile = file.isEmpty() ? file : QFileInfo(file).absoluteFilePath();
+            }
+            const QStringList problems = LinkProblems(link.Title, web ? TLinkKind::Web : TLinkKind::File,
+                                                      link.lpParameters, link.lpFile);
+            if (!problems.isEmpty()) {
+                PrintError(problems.join(QStringLiteral("; ")));
+                return 1;
+            }
+            link.Insert();
+            return 0;
+        }
+        if (remove) {
+            if (!link.Load(id)) {
+                PrintError(QStringLiteral("没有 Id 为 %1 的链接").arg(id));
+                return 1;
+            }
+            link.Delete();
+            return 0;
+        }
+        TLinkSet links;
+        WriteCsvRow({QStringLiteral("Id"), links.TitleFld()->DisplayLabel(),
+                     links.lpFileFld()->DisplayLabel(), links.lpParametersFld()->DisplayLabel(),
+                     links.NoteFld()->DisplayLabel()});
+        TDataSet *rows = links.DataSet();
+        for (rows->First(); !rows->Eof(); rows->Next())
+            WriteCsvRow({links.IdFld()->AsString(), links.TitleFld()->AsString(),
+                         links.lpFileFld()->AsString(), links.lpParametersFld()->AsString(),
+                         links.NoteFld()->AsString()});
+    } catch (const Exception &error) {
+        PrintError(error.Message());
+        return 1;
+    }
+    return 0;
+}
 } // namespace
 
 int CliLogin(const QString &userId, int right)
@@ -1311,6 +1410,8 @@ int RunCommand(const QStringList &arguments)
         return BackupOrRestore(command, rest, dbFile);
     if (command == QLatin1String("pictures") || command.startsWith(QLatin1String("picture-")))
         return Pictures(command, rest, dbFile);
+    if (command == QLatin1String("links"))
+        return Links(rest, dbFile);
     PrintError(QStringLiteral("未知的命令: %1 (lanshi-cli --help 列出所有命令)").arg(command));
     return 2;
 }

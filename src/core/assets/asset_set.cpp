@@ -73,7 +73,7 @@ const TAssetField AssetFields[TCustomAssetsSet::FieldTotal] = {
 const QString AssetGoneMessage = QStringLiteral("该资产已不存在,可能已被其他用户删除.");
 
 // Day zero of the date system, the service date of an asset that has none.
-const QDate DayZero(1899, 12, 30);
+const QDate AssetSetDayZero(1899, 12, 30);
 
 // Columns a caption takes on screen: a Chinese character counts two.
 int DisplayColumns(const QString &text)
@@ -143,7 +143,7 @@ TCustomAssetsSet::TCustomAssetsSet(QObject *parent) : TRecordSet(parent), m_meth
 
 void TCustomAssetsSet::CalcEndDate(TDataSet &)
 {
-    const QDate start = AccountDateFld()->IsNull() ? DayZero : AccountDateFld()->AsDateTime().date();
+    const QDate start = AccountDateFld()->IsNull() ? AssetSetDayZero : AccountDateFld()->AsDateTime().date();
     // adding months keeps the day and clips it to the end of the target month; a stored life too long for
     // any calendar has no end date
     const qint64 months = qint64(UseYearsFld()->AsInteger()) * 12;

@@ -36,10 +36,13 @@
 #include "settings/option_editor_frm.h"
 #include "settings/option_saving.h"
 #include "settings/options.h"
+#include "settings/tools_frm.h"
 #include "support/action.h"
 #include "support/bug_report.h"
+#include "support/desktop_tools.h"
 #include "support/help_request.h"
 #include "support/interaction.h"
+#include "support/link.h"
 #include "support/link_set.h"
 #include "support/messages.h"
 #include "users/login_frm.h"
@@ -65,12 +68,6 @@ constexpr int StatusPanelWidths[] = {50, 80, 200};
 // Entries of the asset grid's pop-up menu, in front of the grid's own.
 constexpr const char *GridCommands[] = {"mnuAdd",    "mnuCopyAdd", "mnuModify",      "mnuDelete", nullptr,
                                         "mnuChange", "mnuRepair",  "mnuAccessories", "mnuReduce", nullptr};
-
-// Windows that later versions bring: their entries are there and guarded, and say so when chosen.
-void ShowNotProvided(const QString &what)
-{
-    ShowInfo(QStringLiteral("“%1”功能尚未提供.").arg(what));
-}
 
 } // namespace
 
@@ -228,12 +225,6 @@ QAction *TmainFrm::AddCommand(QMenu *menu, const char *name, const QString &capt
     return action;
 }
 
-QAction *TmainFrm::AddPlaceholder(QMenu *menu, const char *name, const QString &caption, int right)
-{
-    return AddCommand(menu, name, caption, right,
-                      [what = QString(caption).remove(QStringLiteral("..."))] { ShowNotProvided(what); });
-}
-
 void TmainFrm::BuildMenus()
 {
     QMenuBar *bar = ui->MainMenu1;
@@ -337,10 +328,16 @@ void TmainFrm::BuildMenus()
                [this] { (new TModiReportsFrm(this))->show(); });
 
     m_toolsMenu = addMenu("mnuTools", QStringLiteral("工具(&T)"));
-    AddPlaceholder(m_toolsMenu, "mnuNotepad", QStringLiteral("记事本"));
-    AddPlaceholder(m_toolsMenu, "mnuCalculator", QStringLiteral("计算器"));
+    AddCommand(m_toolsMenu, "mnuNotepad", QStringLiteral("记事本"), NoRight,
+               [] { StartDesktopTool(TDesktopTool::TextEditor); });
+    AddCommand(m_toolsMenu, "mnuCalculator", QStringLiteral("计算器"), NoRight,
+               [] { StartDesktopTool(TDesktopTool::Calculator); });
     m_toolsMenu->addSeparator();
-    AddPlaceholder(m_toolsMenu, "mnuToolsConfig", QStringLiteral("配置工具..."), Right::ToolsMenu);
+    AddCommand(m_toolsMenu, "mnuToolsConfig", QStringLiteral("配置工具..."), Right::ToolsMenu, [this] {
+        TToolsFrm frm(this);
+        Interaction().ExecDialog(&frm);
+        LoadToolsMenu();
+    });
     m_toolsMenu->addSeparator();
 
     QMenu *helpMenu = addMenu("mnuHelp", QStringLiteral("帮助(&H)"));
@@ -466,9 +463,16 @@ void TmainFrm::LoadToolsMenu()
         auto *entry = new QAction(links.TitleFld()->AsString(), m_toolsMenu);
         entry->setStatusTip(links.NoteFld()->AsString());
         entry->setToolTip(links.NoteFld()->AsString());
-        entry->setData(links.IdFld()->AsInteger());
-        connect(entry, &QAction::triggered, this,
-                [] { RunAction([] { ShowNotProvided(QStringLiteral("运行链接")); }); });
+        const int id = links.IdFld()->AsInteger();
+        entry->setData(id);
+        // a link deleted meanwhile does nothing
+        connect(entry, &QAction::triggered, this, [id] {
+            RunAction([id] {
+                TLink link;
+                if (link.Load(id))
+                    link.Run();
+            });
+        });
         m_toolsMenu->addAction(entry);
     }
 }

@@ -56,7 +56,6 @@ private:
     void BuildToolBar();
     QAction *AddCommand(QMenu *menu, const char *name, const QString &caption, int right, THandler handler,
                         const QKeySequence &shortcut = {});
-    QAction *AddPlaceholder(QMenu *menu, const char *name, const QString &caption, int right = 0);
     void RemoveEntriesAfter(QMenu *menu, int keep);
 
     void TreeView1Change(QTreeWidgetItem *node);

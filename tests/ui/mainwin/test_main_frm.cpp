@@ -20,6 +20,7 @@
 #include "reports/rep_designer_frm.h"
 #include "scripted_interaction.h"
 #include "settings/company.h"
+#include "support/desktop_tools.h"
 #include "support/messages.h"
 #include "test_database.h"
 #include "users/operator.h"
@@ -719,9 +720,6 @@ void TestMainFrm::commandPaths_data()
 
     // The list is A01, A03, A02, A06 with A03 current. Dialogs are cancelled, questions answered with OK.
     const QString afterDelete = u"list A01,A02,A06 current A02"_s;
-    auto notProvided = [](const QString &what) {
-        return QStringList{u"message “%1”功能尚未提供."_s.arg(what)};
-    };
     const QStringList add{u"dialog AssetEditorFrm 资产增加 code="_s};
     const QStringList copyAdd{u"dialog AssetEditorFrm 复制增加 code=A03"_s};
     const QStringList modify{u"dialog AssetEditorFrm 修改 code=A03"_s};
@@ -781,11 +779,15 @@ void TestMainFrm::commandPaths_data()
         << u"menu"_s << u"mnuRepairReport"_s << QStringList{u"window RepairReportsFrm"_s};
     QTest::newRow("menu 资产变更报表")
         << u"menu"_s << u"mnuChangeReport"_s << QStringList{u"window ModiReportsFrm"_s};
-    QTest::newRow("menu 记事本") << u"menu"_s << u"mnuNotepad"_s << notProvided(u"记事本"_s);
-    QTest::newRow("menu 计算器") << u"menu"_s << u"mnuCalculator"_s << notProvided(u"计算器"_s);
-    QTest::newRow("menu 配置工具") << u"menu"_s << u"mnuToolsConfig"_s << notProvided(u"配置工具"_s);
+    // the PATH has a text editor and no calculator
+    QTest::newRow("menu 记事本") << u"menu"_s << u"mnuNotepad"_s << QStringList{u"start /usr/bin/gedit"_s};
+    QTest::newRow("menu 计算器") << u"menu"_s << u"mnuCalculator"_s
+                                 << QStringList{u"message 找不到计算器程序，已查找：gnome-calculator、kcalc、"
+                                                "galculator、mate-calc、qalculate-gtk、xcalc"_s};
+    QTest::newRow("menu 配置工具") << u"menu"_s << u"mnuToolsConfig"_s << QStringList{u"dialog ToolsFrm"_s};
     // entries built from the database: a menu's object name, then the entry's caption
-    QTest::newRow("menu 工具 link") << u"menu"_s << u"mnuTools/单位网站"_s << notProvided(u"运行链接"_s);
+    QTest::newRow("menu 工具 link") << u"menu"_s << u"mnuTools/单位网站"_s
+                                    << QStringList{u"open example.com"_s};
     QTest::newRow("menu 输出 template")
         << u"menu"_s << u"mnuOutput/资产卡片"_s << QStringList{u"dialog PreviewFrm"_s};
     QTest::newRow("打印 drop-down template")
@@ -854,6 +856,9 @@ void TestMainFrm::commandPaths()
                             "(0,'单位网站','IEXPLORE.EXE','http://example.com','')"_s));
     QVERIFY(session.db.Exec(u"delete from report"_s));
     QVERIFY(session.db.Exec(u"insert into report(Id,GrpId,Title) values (1,1,'资产卡片')"_s));
+    const TExecutableLookup pathLookup = SetExecutableLookup(
+        [](const QString &name) { return name == u"gedit"_s ? u"/usr/bin/gedit"_s : QString(); });
+    const auto realPath = qScopeGuard([pathLookup] { SetExecutableLookup(pathLookup); });
     QTemporaryDir dir;
     TQtReportWindows reportWindows;
     SetReportWindows(&reportWindows);
@@ -932,6 +937,8 @@ void TestMainFrm::commandPaths()
     }
     for (const TMessageRequest &message : std::as_const(session.scripted->Messages))
         happened << u"message "_s + message.Text.trimmed();
+    for (const QStringList &program : std::as_const(session.scripted->StartedPrograms))
+        happened << u"start "_s + program.join(u' ');
     for (const QString &document : std::as_const(session.scripted->OpenedDocuments)) {
         const QFileInfo file(document);
         happened << u"open "_s + (file.fileName().startsWith(u"lanshi-"_s) ? u"*."_s + file.suffix()
