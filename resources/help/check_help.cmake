@@ -122,6 +122,7 @@ foreach(page IN LISTS pages)
 endforeach()
 
 list(REMOVE_ITEM help_problems "")
+list(REMOVE_DUPLICATES help_problems)
 if(help_problems)
     list(LENGTH help_problems count)
     list(JOIN help_problems "\n  " text)
