@@ -11,15 +11,20 @@ PACKAGES := cmake ninja-build g++ pkg-config lld \
 	libsqlite3-dev libfreexl-dev libminizip-dev libxlsxwriter-dev libzint-dev libbenchmark-dev sqlite3 poppler-utils \
 	fonts-noto-cjk fonts-dejavu-core qt6-translations-l10n
 
-.PHONY: deps configure build run test bench sanitize clean
+.PHONY: deps configure build run test bench deb deb-check sanitize clean
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do \
+# $(call install_missing,PACKAGES): installs those of the Debian packages that are missing.
+define install_missing
+@missing=$$(for p in $(1); do \
 		dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 		echo "Installing:" $$missing; \
 		$(SUDO) apt-get update -q && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $$missing; \
 	fi
+endef
+
+deps:
+	$(call install_missing,$(PACKAGES))
 
 # No compiler cache: nearly every file uses a precompiled header, which ccache cannot cache here, and the
 # lookups of the misses made a fresh build a quarter slower.
@@ -38,6 +43,19 @@ test: build
 
 bench: build
 	cd $(BUILD) && bin/bench_recordset && bin/bench_depreciation && bin/bench_report && bin/bench_export && bin/bench_import && bin/bench_backup && bin/bench_stocktake
+
+# The Debian package lanshi_<version>_<arch>.deb in the build folder (cmake/packaging.cmake says what it holds);
+# dpkg-shlibdeps and file read its dependencies from the programs.
+DEB_PACKAGES := dpkg-dev file
+
+deb: build
+	$(call install_missing,$(DEB_PACKAGES))
+	cd $(BUILD) && cpack -G DEB
+
+# The package checked without installing it: its file list, the programs run from an unpacked copy, the menu
+# entry, the manual pages and lintian (which fails it on errors only).
+deb-check: deb
+	tools/check_deb.sh $(BUILD)
 
 # Every target built with AddressSanitizer and UndefinedBehaviorSanitizer into its own folder, then every
 # test run there; the first error stops its test with a stack. -O1 keeps the run fast, Debug keeps Q_ASSERT, and

@@ -6,10 +6,14 @@
 #include "support/app_paths.h"
 
 #include <cstdio>
+#include <QIcon>
 
 int main(int argc, char *argv[])
 {
     TApplication app(argc, argv);
+    // The menu entry's name and icon for the windows (an installed copy; a build finds no icon and keeps none).
+    QGuiApplication::setDesktopFileName(QStringLiteral("lanshi"));
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("lanshi")));
     if (!InstallQtTranslations())
         std::fputs("未能载入 Qt 的中文翻译 (qtbase_zh_CN.qm)\n", stderr);
 

@@ -39,24 +39,6 @@ bool WriteScrambled(TIniFile &ini, const QString &key, const QString &value)
     return ini.WriteBytes(DbSection, key, Scramble(TIniFile::ToGbk(value)));
 }
 
-// The profile's settings. A profile without cfg.ini (a new one, the per-user folder of an installed copy)
-// gets the shipped one, which selects the built-in database, so what else is written there later (the last
-// login) joins those settings. Where it cannot be written, the shipped settings are read all the same.
-TIniFile ProfileSettings()
-{
-    const QString path = AppPaths::ConfigFile();
-    if (QFileInfo::exists(path))
-        return TIniFile(path);
-    QFile shipped(QStringLiteral(":/resources/cfg.ini"));
-    const QByteArray content = shipped.open(QIODevice::ReadOnly) ? shipped.readAll() : QByteArray();
-    try {
-        WriteFileSafely(path, content);
-    } catch (const Exception &) {
-        // Reported when the person saves settings there.
-    }
-    return TIniFile(path, content);
-}
-
 // Lines as a text list sees them: CR LF, LF or CR end a line, and a break after the last line adds no
 // empty line ("a\r\nb\r\n" is two lines, "a\r\nb\r\n\r\n" three).
 QStringList SplitLines(const QString &text)
@@ -94,6 +76,24 @@ QString ConnectionValue(const QString &value)
 }
 
 } // namespace
+
+// A profile without cfg.ini (a new one, the per-user folder of an installed copy) gets the shipped one,
+// which selects the built-in database, so what else is written there later (the last login) joins those
+// settings. Where it cannot be written, the shipped settings are read all the same.
+TIniFile ProfileSettings()
+{
+    const QString path = AppPaths::ConfigFile();
+    if (QFileInfo::exists(path))
+        return TIniFile(path);
+    QFile shipped(QStringLiteral(":/resources/cfg.ini"));
+    const QByteArray content = shipped.open(QIODevice::ReadOnly) ? shipped.readAll() : QByteArray();
+    try {
+        WriteFileSafely(path, content);
+    } catch (const Exception &) {
+        // Reported when the person saves settings there.
+    }
+    return TIniFile(path, content);
+}
 
 QByteArray Scramble(const QByteArray &bytes)
 {

@@ -7,6 +7,9 @@
 #include <QByteArray>
 #include <QString>
 
+// The profile's cfg.ini, with the shipped settings when it had none.
+TIniFile ProfileSettings();
+
 // The same call scrambles and unscrambles: byte i (1-based) XOR (key[i mod 10] mod 10), key "tovebrinal".
 QByteArray Scramble(const QByteArray &bytes);
 

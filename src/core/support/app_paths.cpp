@@ -17,6 +17,9 @@ QString &ProfileOverride()
 // named after the windows program.
 const QString ProgramName = QStringLiteral("lanshi");
 
+// Where an installed copy's shipped files lie, from its bin folder (/usr/bin -> /usr/share/lanshi).
+const QString InstalledDataFolder = QStringLiteral("../share/lanshi");
+
 bool IsWritableDir(const QString &dir)
 {
     const QFileInfo info(dir);
@@ -31,12 +34,36 @@ QString AppPaths::ProgramDir()
     return dir.isEmpty() ? QDir::currentPath() : dir;
 }
 
+QString AppPaths::DataDir()
+{
+    return DataDirFor(ProgramDir());
+}
+
+bool AppPaths::IsInstalledLayout(const QString &programDir)
+{
+    return QFileInfo(QDir(programDir).filePath(InstalledDataFolder)).isDir();
+}
+
+QString AppPaths::DataDirFor(const QString &programDir)
+{
+    if (IsInstalledLayout(programDir))
+        return QDir::cleanPath(QDir(programDir).filePath(InstalledDataFolder));
+    return programDir;
+}
+
 QString AppPaths::ProfileDir()
 {
     if (!ProfileOverride().isEmpty())
         return ProfileOverride();
-    if (IsWritableDir(ProgramDir()))
-        return ProgramDir();
+    return DefaultProfileDirFor(ProgramDir());
+}
+
+QString AppPaths::DefaultProfileDirFor(const QString &programDir)
+{
+    // An installed program's folder belongs to the system (root alone may write there): never a register's
+    // place, so two users of one machine get a register each.
+    if (!IsInstalledLayout(programDir) && IsWritableDir(programDir))
+        return programDir;
     const QString user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(user);
     return user;

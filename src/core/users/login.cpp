@@ -1,5 +1,6 @@
 #include "login.h"
 
+#include "app/db_configer.h"
 #include "app/ini_file.h"
 #include "support/app_paths.h"
 #include "users/operator.h"
@@ -19,8 +20,9 @@ QString LastLoginId()
 
 void SetLastLoginId(const QString &loginId)
 {
-    // A failed write leaves the login as it is: the id is simply not remembered.
-    TIniFile(AppPaths::ConfigFile()).WriteString(LoginSection, LastLoginKey, loginId);
+    // A failed write leaves the login as it is: the id is simply not remembered. A profile that had no cfg.ini
+    // (a command-line login with --db) gets the shipped settings beside it, not a file of the login alone.
+    ProfileSettings().WriteString(LoginSection, LastLoginKey, loginId);
 }
 
 bool TryLogin(const QString &loginId, const QString &password)

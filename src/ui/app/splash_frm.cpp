@@ -64,7 +64,7 @@ QString TSplashFrm::Status() const
 
 QPixmap TSplashFrm::SplashPicture()
 {
-    const QString file = QDir(AppPaths::ProgramDir()).filePath(QStringLiteral("splash.jpg"));
+    const QString file = QDir(AppPaths::DataDir()).filePath(QStringLiteral("splash.jpg"));
     if (QFileInfo::exists(file)) {
         const QPixmap picture(file);
         if (!picture.isNull())

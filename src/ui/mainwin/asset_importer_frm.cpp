@@ -2,6 +2,7 @@
 
 #include "assets/asset_import.h"
 #include "assets/asset_set.h"
+#include "support/app_paths.h"
 #include "support/messages.h"
 
 #include <QCoreApplication>
@@ -14,8 +15,7 @@ TAssetImporterFrm::TAssetImporterFrm(QWidget *parent)
 {
     setObjectName(QStringLiteral("AssetImporterFrm"));
     SetTarget(m_assets->DataSet());
-    SetSampleFile(
-        QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/assets.xls")));
+    SetSampleFile(QDir::toNativeSeparators(QDir(AppPaths::DataDir()).filePath(QStringLiteral("assets.xls"))));
 }
 
 TAssetImporterFrm::~TAssetImporterFrm()

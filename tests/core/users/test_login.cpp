@@ -1,5 +1,7 @@
 // Logging in: who may log in and as whom, what a refusal leaves in place, the case rule of the lookup, the
-// last login id in cfg.ini (also when cfg.ini cannot be written) and the login ids offered for choice.
+// last login id in cfg.ini (beside the shipped settings in a new profile, also when cfg.ini cannot be
+// written) and the login ids offered for choice.
+#include "app/db_configer.h"
 #include "app/ini_file.h"
 #include "scripted_interaction.h"
 #include "support/app_paths.h"
@@ -9,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -28,6 +31,7 @@ private Q_SLOTS:
     void laterLoginReplacesTheWholeOperator();
     void caseInsensitiveLookupLogsInAsStoredId();
     void lastLoginIdInConfigFile();
+    void loginIntoNewProfileKeepsShippedSettings();
     void unwritableConfigFileDoesNotFailLogin();
     void loginIdsLeaveOutSa();
 
@@ -157,6 +161,16 @@ void TestLogin::lastLoginIdInConfigFile()
     SetLastLoginId(u"zhang"_s);
     QCOMPARE(LastLoginId(), u"zhang"_s);
     QCOMPARE(TIniFile(AppPaths::ConfigFile()).ReadInteger(u"db"_s, u"providerIdx"_s, 0), 1);
+}
+
+void TestLogin::loginIntoNewProfileKeepsShippedSettings()
+{
+    // A first command-line login with --db in a profile without cfg.ini: the profile still opens its
+    // built-in database afterwards.
+    QVERIFY(!QFileInfo::exists(AppPaths::ConfigFile()));
+    QVERIFY(TryLogin(u"zhang"_s, u"Pw1"_s));
+    QCOMPARE(LastLoginId(), u"zhang"_s);
+    QCOMPARE(TDBConfiger().GetConnectionString(), TDBConfiger::BuiltInConnectionString());
 }
 
 void TestLogin::unwritableConfigFileDoesNotFailLogin()
