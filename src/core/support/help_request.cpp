@@ -39,7 +39,7 @@ QString HelpTopicOfUrl(const QUrl &url)
 
 QString HelpCollectionFile()
 {
-    return QDir(AppPaths::ProgramDir()).filePath(QStringLiteral("help/lanshi.qhc"));
+    return QDir(AppPaths::DataDir()).filePath(QStringLiteral("help/lanshi.qhc"));
 }
 
 void ShowHelpTopic(const QString &topic)
@@ -63,5 +63,5 @@ QStringList DailyTips()
 
 void OpenProgramFile(const QString &fileName)
 {
-    Interaction().OpenDocument(QDir(AppPaths::ProgramDir()).filePath(fileName));
+    Interaction().OpenDocument(QDir(AppPaths::DataDir()).filePath(fileName));
 }

@@ -22,7 +22,7 @@ QUrl HelpPageUrl(const QString &topic);
 // The topic an address of the help set names; empty for any other address.
 QString HelpTopicOfUrl(const QUrl &url);
 
-// The compiled help collection in the program's folder.
+// The compiled help collection among the shipped files (beside the program in a build).
 QString HelpCollectionFile();
 
 // Opens the topic's page through the interaction layer; returns at once and reports nothing when it cannot.
@@ -31,6 +31,6 @@ void ShowHelpTopic(const QString &topic);
 // The tips of the daily tip window, in their order.
 QStringList DailyTips();
 
-// Opens a text file that ships beside the program ("readme.txt", "whatsnew.txt") with the desktop's program
+// Opens a text file that ships with the program ("readme.txt", "whatsnew.txt") with the desktop's program
 // for it; a missing file or program is the desktop's to report.
 void OpenProgramFile(const QString &fileName);

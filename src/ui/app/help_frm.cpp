@@ -174,7 +174,8 @@ THelpFrm::~THelpFrm() = default;
 
 bool THelpFrm::HasTopic(const QString &topic) const
 {
-    return m_valid && !topic.isEmpty() && m_engine->findFile(HelpPageUrl(topic)).isValid();
+    // findFile answers for any name in a folder of the help set; only the page's data tells it is there.
+    return m_valid && !topic.isEmpty() && !m_engine->fileData(HelpPageUrl(topic)).isEmpty();
 }
 
 void THelpFrm::ShowTopic(const QString &topic)

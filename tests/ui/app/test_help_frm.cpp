@@ -35,13 +35,14 @@ QStringList WindowNames()
         for (const QRegularExpressionMatch &match : pattern.globalMatch(text))
             names.insert(match.captured(1));
     }
-    // Frames live inside windows and take their window's topic; these are no windows a person can press
-    // F1 in: the object behind the shared pictures, the splash picture of the start and the table
-    // window's base form, which every table window renames.
-    static const QSet<QString> noWindows{u"PubFrm"_s, u"SplashFrm"_s, u"TblFrm"_s};
+    // A window's name ends with "Frm" (the backup window's begins with it); frames and panels live inside
+    // windows and take their window's topic. These are no windows a person presses F1 in: the object
+    // behind the shared pictures, the splash picture of the start, the help window itself, and two base
+    // forms whose windows all rename themselves (the table windows, the tip window).
+    static const QSet<QString> noWindows{u"PubFrm"_s, u"SplashFrm"_s, u"HelpFrm"_s, u"TblFrm"_s, u"TipsFrm"_s};
     QStringList windows;
     for (const QString &name : std::as_const(names))
-        if (!name.endsWith(u"Fra"_s) && !noWindows.contains(name))
+        if ((name.endsWith(u"Frm"_s) || name.startsWith(u"Frm"_s)) && !noWindows.contains(name))
             windows << name;
     windows.sort();
     return windows;
@@ -67,6 +68,7 @@ private Q_SLOTS:
         QVERIFY(windows.contains(u"AssetEditorFrm"_s));
         QVERIFY(windows.contains(u"mainFrm"_s));
         QVERIFY(windows.contains(u"RovoTipsFrm"_s));
+        QVERIFY(windows.contains(u"FrmBackup"_s));
         for (const QString &name : windows)
             QTest::newRow(qPrintable(name)) << HelpTopicOf(name);
         for (const QString &fixed : {u"main"_s, u"faq"_s, HelpStartTopic})
