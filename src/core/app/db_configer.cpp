@@ -62,6 +62,23 @@ QStringList SplitLines(const QString &text)
 // A value as a connection string carries it: as it is unless it holds ";" or a quote, which would end or
 // open it early, or begins or ends with a space, which the reader trims; then enclosed in double quotes, or
 // in single quotes when it holds only double ones, the enclosing quote doubled inside.
+struct TPostgresKeys
+{
+    QString Server;
+    int Port = 5432;
+    QString Database;
+    QString User;
+    QString Password;
+};
+
+TPostgresKeys ReadPostgresKeys(const TIniFile &ini)
+{
+    return {ini.ReadString(DbSection, QStringLiteral("pgServer")),
+            ini.ReadInteger(DbSection, QStringLiteral("pgPort"), 5432),
+            ini.ReadString(DbSection, QStringLiteral("pgDb")), ini.ReadString(DbSection, QStringLiteral("pgUser")),
+            ReadScrambled(ini, QStringLiteral("pgPw"))};
+}
+
 QString ConnectionValue(const QString &value)
 {
     const bool hasDouble = value.contains(QLatin1Char('"'));
@@ -122,6 +139,12 @@ TDBConfiger::TDBConfiger(const QString &iniPath)
     jetPw = ReadScrambled(m_ini, QStringLiteral("jetPw"));
     dipUrl = m_ini.ReadString(DbSection, QStringLiteral("dipUrl"));
     dipUser = m_ini.ReadString(DbSection, QStringLiteral("dipUser"));
+    const TPostgresKeys keys = ReadPostgresKeys(m_ini);
+    pgServer = keys.Server;
+    pgPort = keys.Port;
+    pgDb = keys.Database;
+    pgUser = keys.User;
+    pgPw = keys.Password;
 
     InstallAliasResolver();
 }
@@ -141,6 +164,8 @@ QString TDBConfiger::StoredConnectionString() const
     // Kept even while the built-in connection is chosen, so unticking it later finds the file.
     if (providerIdx == ProviderJet)
         return JetConnectionString(jetPw, jetfile);
+    if (providerIdx == ProviderPostgres)
+        return PostgresConnectionString(pgServer, pgPort, pgDb, pgUser, pgPw);
     return QString();
 }
 
@@ -167,6 +192,12 @@ void TDBConfiger::SaveSettings()
     if (providerIdx == ProviderSqlServer)
         check(RegisterAlias(mssqlServer, QString::number(mssqlPort), SmartConnection));
     check(WriteScrambled(m_ini, QStringLiteral("ConnStr"), StoredConnectionString()));
+    // After the keys of the other providers, so that files written before them read as they did.
+    check(m_ini.WriteString(DbSection, QStringLiteral("pgServer"), pgServer));
+    check(m_ini.WriteInteger(DbSection, QStringLiteral("pgPort"), pgPort));
+    check(m_ini.WriteString(DbSection, QStringLiteral("pgDb"), pgDb));
+    check(m_ini.WriteString(DbSection, QStringLiteral("pgUser"), pgUser));
+    check(WriteScrambled(m_ini, QStringLiteral("pgPw"), pgPw));
 
     m_unsaved = !failure.isEmpty();
     if (!m_unsaved) {
@@ -198,6 +229,12 @@ QString TDBConfiger::GetConnectionString()
         return StoredConnectionString();
     // Read from the file now: what was last saved counts, not what this object holds.
     const TIniFile current(m_ini.FileName());
+    if (providerIdx == ProviderPostgres) {
+        // Built from its own keys at every attempt, so a cfg.ini written by hand or by a deployment script
+        // needs no ConnStr.
+        const TPostgresKeys keys = ReadPostgresKeys(current);
+        return PostgresConnectionString(keys.Server, keys.Port, keys.Database, keys.User, keys.Password);
+    }
     return ReadScrambled(current, QStringLiteral("ConnStr"));
 }
 
@@ -291,4 +328,12 @@ QString TDBConfiger::DipConnectionString(const QString &server, const QString &u
                           "Persist Security Info=True")
         .arg(ConnectionValue(server), ConnectionValue(user), ConnectionValue(password),
              ConnectionValue(database));
+}
+
+QString TDBConfiger::PostgresConnectionString(const QString &server, int port, const QString &database,
+                                              const QString &user, const QString &password)
+{
+    return QStringLiteral("Provider=%1;Data Source=%2;Port=%3;Initial Catalog=%4;User ID=%5;Password=%6")
+        .arg(TDatabase::PostgresProvider, ConnectionValue(server), QString::number(port),
+             ConnectionValue(database), ConnectionValue(user), ConnectionValue(password));
 }

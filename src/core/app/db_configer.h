@@ -1,6 +1,6 @@
 #pragma once
 // Where the database is and how to reach it: section [db] of cfg.ini, turned into the connection string of
-// one of three providers.
+// one of four providers.
 
 #include "ini_file.h"
 
@@ -21,7 +21,8 @@ public:
     {
         ProviderSqlServer = 0,
         ProviderJet = 1,
-        ProviderDip = 2
+        ProviderDip = 2,
+        ProviderPostgres = 3
     };
 
     // The fixed workstation name inside the SQL Server connection string.
@@ -48,6 +49,9 @@ public:
     static QString BuiltInConnectionString();
     static QString DipConnectionString(const QString &server, const QString &user, const QString &password,
                                        const QString &database);
+    // A PostgreSQL server in the program's own connection-string form.
+    static QString PostgresConnectionString(const QString &server, int port, const QString &database,
+                                            const QString &user, const QString &password);
     // "host,port" of a registered alias, empty when there is none (used by the data layer on every platform).
     static QString ResolveAlias(const QString &iniPath, const QString &server);
 
@@ -65,6 +69,11 @@ public:
     QString jetPw;
     QString dipUrl;
     QString dipUser;
+    QString pgServer;
+    int pgPort = 5432;
+    QString pgDb;
+    QString pgUser;
+    QString pgPw;
     // Not stored: set by the dialog's check box "采用智能连接".
     bool SmartConnection = false;
 

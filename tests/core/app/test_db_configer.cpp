@@ -38,6 +38,11 @@ void FillSettings(TDBConfiger &cfg)
     cfg.jetPw = QStringLiteral("jet;pw");
     cfg.dipUrl = QStringLiteral("http://dip.example/conn");
     cfg.dipUser = QStringLiteral("branch");
+    cfg.pgServer = QStringLiteral("db.example");
+    cfg.pgPort = 5433;
+    cfg.pgDb = QStringLiteral("资产");
+    cfg.pgUser = QStringLiteral("clerk");
+    cfg.pgPw = QStringLiteral("pg;密码");
 }
 
 } // namespace
@@ -59,6 +64,7 @@ private Q_SLOTS:
     void saveSettingsStoresEveryKey();
     void connectionStringPerProvider_data();
     void connectionStringPerProvider();
+    void postgresKeysWrittenByHand();
     void storedStringIsReadFromFileEachTime();
     void dipProviderStoresEmptyString();
     void smartConnectionRemovesAlias();
@@ -226,14 +232,16 @@ void TestDBConfiger::saveSettingsStoresEveryKey()
                           QStringLiteral("mssqlDb"), QStringLiteral("mssqlUser"), QStringLiteral("mssqlPw"),
                           QStringLiteral("jetfile"), QStringLiteral("jetUser"), QStringLiteral("jetPw"),
                           QStringLiteral("dipUrl"), QStringLiteral("dipUser"), QStringLiteral("providerIdx"),
-                          QStringLiteral("defaultCon"), QStringLiteral("ConnStr")}));
+                          QStringLiteral("defaultCon"), QStringLiteral("ConnStr"), QStringLiteral("pgServer"),
+                          QStringLiteral("pgPort"), QStringLiteral("pgDb"), QStringLiteral("pgUser"),
+                          QStringLiteral("pgPw")}));
 
     const QByteArray file = ReadFile(m_ini);
     for (const char *plain : {"mssqlServer=finance\r\n", "mssqlPort=1500\r\n", "jetUser=admin\r\n",
                               "providerIdx=1\r\n", "defaultCon=0\r\n"})
         QVERIFY2(file.contains(plain), plain);
-    for (const QString &secret : {QStringLiteral("密码"), QStringLiteral("资产"), QStringLiteral("jet;pw"),
-                                  QStringLiteral("Jet OLEDB")})
+    for (const QString &secret : {QStringLiteral("密码"), QStringLiteral("资产.mdb"), QStringLiteral("jet;pw"),
+                                  QStringLiteral("Jet OLEDB"), QStringLiteral("pg;")})
         QVERIFY2(!file.contains(TIniFile::ToGbk(secret)), qPrintable(secret));
     QCOMPARE(ini.ReadBytes(Db, QStringLiteral("jetPw")), Scramble("jet;pw"));
 
@@ -252,6 +260,11 @@ void TestDBConfiger::saveSettingsStoresEveryKey()
     QCOMPARE(back.jetPw, expected.jetPw);
     QCOMPARE(back.dipUrl, expected.dipUrl);
     QCOMPARE(back.dipUser, expected.dipUser);
+    QCOMPARE(back.pgServer, expected.pgServer);
+    QCOMPARE(back.pgPort, expected.pgPort);
+    QCOMPARE(back.pgDb, expected.pgDb);
+    QCOMPARE(back.pgUser, expected.pgUser);
+    QCOMPARE(back.pgPw, expected.pgPw);
 }
 
 void TestDBConfiger::connectionStringPerProvider_data()
@@ -269,6 +282,9 @@ void TestDBConfiger::connectionStringPerProvider_data()
     QTest::newRow("jet file") << int(TDBConfiger::ProviderJet) << false
                               << TDBConfiger::JetConnectionString(QStringLiteral("jet;pw"),
                                                                   QStringLiteral("/data/资产.mdb"));
+    QTest::newRow("postgresql") << int(TDBConfiger::ProviderPostgres) << true
+                                << QStringLiteral("Provider=PostgreSQL;Data Source=db.example;Port=5433;"
+                                                  "Initial Catalog=资产;User ID=clerk;Password=\"pg;密码\"");
 }
 
 void TestDBConfiger::connectionStringPerProvider()
@@ -286,6 +302,32 @@ void TestDBConfiger::connectionStringPerProvider()
     TDBConfiger cfg(m_ini);
     QCOMPARE(cfg.GetConnectionString(), expected);
     QVERIFY((*m_scripted)->Messages.isEmpty());
+}
+
+void TestDBConfiger::postgresKeysWrittenByHand()
+{
+    // A deployment script writes the keys and no ConnStr; the connection is built from them at every attempt.
+    {
+        TIniFile ini(m_ini);
+        QVERIFY(ini.WriteInteger(Db, QStringLiteral("providerIdx"), TDBConfiger::ProviderPostgres));
+        QVERIFY(ini.WriteString(Db, QStringLiteral("pgServer"), QStringLiteral("10.0.0.5")));
+        QVERIFY(ini.WriteString(Db, QStringLiteral("pgDb"), QStringLiteral("register")));
+        QVERIFY(ini.WriteString(Db, QStringLiteral("pgUser"), QStringLiteral("clerk")));
+    }
+    TDBConfiger cfg(m_ini);
+    QCOMPARE(cfg.pgPort, 5432);
+    QCOMPARE(cfg.GetConnectionString(),
+             QStringLiteral("Provider=PostgreSQL;Data Source=10.0.0.5;Port=5432;Initial Catalog=register;"
+                            "User ID=clerk;Password="));
+    TIniFile later(m_ini);
+    QVERIFY(later.WriteInteger(Db, QStringLiteral("pgPort"), 6543));
+    QVERIFY(cfg.GetConnectionString().contains(QStringLiteral(";Port=6543;")));
+    const TConnectionTarget target = TDatabase::ParseConnectionString(cfg.GetConnectionString());
+    QCOMPARE(target.Driver, QStringLiteral("QPSQL"));
+    QCOMPARE(target.HostName, QStringLiteral("10.0.0.5"));
+    QCOMPARE(target.Port, 6543);
+    QCOMPARE(target.DatabaseName, QStringLiteral("register"));
+    QCOMPARE(target.UserName, QStringLiteral("clerk"));
 }
 
 void TestDBConfiger::storedStringIsReadFromFileEachTime()
