@@ -10,6 +10,7 @@
 #include <optional>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QUuid>
@@ -24,8 +25,19 @@ std::function<QString(const QString &)> &AliasResolver()
 
 QString DriverMessage(const QSqlError &error)
 {
-    const QString database = error.databaseText().trimmed();
+    QString database = error.databaseText().trimmed();
     const QString driver = error.driverText().trimmed();
+    // PostgreSQL says "ERROR:  message", then where it happened and the error code on lines of their own; the
+    // message is what the program reports.
+    if (database.startsWith(QLatin1String("ERROR:  ")) || database.startsWith(QLatin1String("FATAL:  "))) {
+        database = database.mid(8);
+        const qsizetype context = database.indexOf(QLatin1String("\nCONTEXT:"));
+        if (context >= 0)
+            database.truncate(context);
+        static const QRegularExpression code(QStringLiteral("\\n?\\([0-9A-Z]{5}\\)$"));
+        database.remove(code);
+        database = database.trimmed();
+    }
     if (database.isEmpty())
         return driver.isEmpty() ? QStringLiteral("未知错误") : driver;
     return database;
@@ -164,6 +176,18 @@ TConnectionTarget TDatabase::ParseConnectionString(const QString &connectionStri
         target.ConnectOptions = QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=120;SQL_ATTR_CONNECTION_TIMEOUT=120");
         return target;
     }
+    if (target.Provider.compare(PostgresProvider, Qt::CaseInsensitive) == 0) {
+        target.Driver = QStringLiteral("QPSQL");
+        target.HostName = dataSource;
+        bool numeric = false;
+        const int port = Item(connectionString, QStringLiteral("Port")).toInt(&numeric);
+        target.Port = numeric ? port : 5432;
+        target.DatabaseName = Item(connectionString, QStringLiteral("Initial Catalog"));
+        target.UserName = Item(connectionString, QStringLiteral("User ID"));
+        target.Password = Item(connectionString, QStringLiteral("Password"));
+        target.ConnectOptions = QStringLiteral("connect_timeout=120");
+        return target;
+    }
     if (connectionString.trimmed().isEmpty())
         throw EDatabaseError(QStringLiteral("没有设置数据库连接参数"));
     throw EDatabaseError(QStringLiteral("不支持的数据提供者: %1").arg(target.Provider));
@@ -207,13 +231,24 @@ void TDatabase::Open()
     if (!db.isValid())
         throw EDatabaseError(QStringLiteral("没有安装数据库驱动 %1").arg(target.Driver));
     db.setDatabaseName(target.DatabaseName);
+    if (!target.HostName.isEmpty())
+        db.setHostName(target.HostName);
+    if (target.Port > 0)
+        db.setPort(target.Port);
     db.setUserName(target.UserName);
     db.setPassword(target.Password);
     db.setConnectOptions(target.ConnectOptions);
     if (!db.open())
         throw EDatabaseError(DriverMessage(db.lastError()));
-    m_dialect = target.Driver == QLatin1String("QSQLITE") ? MakeSqliteDialect() : MakeSqlServerDialect();
-    m_dialect->Prepare(db);
+    m_dialect = target.Driver == QLatin1String("QSQLITE") ? MakeSqliteDialect()
+                : target.Driver == QLatin1String("QPSQL") ? MakePostgresDialect()
+                                                          : MakeSqlServerDialect();
+    try {
+        m_dialect->Prepare(db);
+    } catch (...) {
+        db.close();
+        throw;
+    }
     if (target.Driver == QLatin1String("QSQLITE")) {
         // A file that is not an SQLite database opens lazily; ask it something now.
         QSqlQuery probe(db);
@@ -295,6 +330,13 @@ QSqlQuery TDatabase::Run(const TPrepared &prepared, const QString &sql, bool for
 {
     QSqlQuery query(Connection());
     query.setForwardOnly(forwardOnly);
+    // The PostgreSQL driver prepares a statement on the server, which only takes queries and row changes; a
+    // statement without parameters goes as it is.
+    if (prepared.Values.isEmpty() && Connection().driverName() == QLatin1String("QPSQL")) {
+        if (!query.exec(prepared.Sql))
+            Fail(DriverMessage(query.lastError()), sql);
+        return query;
+    }
     if (!query.prepare(prepared.Sql))
         Fail(DriverMessage(query.lastError()), sql);
     for (int i = 0; i < prepared.Values.size(); ++i)
@@ -362,7 +404,9 @@ std::unique_ptr<TRowReader> TDatabase::OpenQuery(const QString &sql, const TDBPa
     // SQLite rows are read straight from the engine; other engines go through the Qt driver.
     if (Connection().driverName() == QLatin1String("QSQLITE"))
         return OpenSqliteRows(Connection(), prepared.Sql, prepared.Values, sql);
-    return MakeQtRowReader(Run(prepared, sql, true), sql);
+    return MakeQtRowReader(Run(prepared, sql, true), sql, [this, sql](const QString &name) {
+        return m_dialect->ResultColumnName(name, sql);
+    });
 }
 
 TDatabase::TEngineQuery TDatabase::PrepareQuery(const QString &sql, const TDBParameters &params)
@@ -422,8 +466,9 @@ QString TDatabase::DateLiteral(const QDate &date) const
                              .arg(date.year(), 4, 10, QLatin1Char('0'))
                              .arg(date.month(), 2, 10, QLatin1Char('0'))
                              .arg(date.day(), 2, 10, QLatin1Char('0'));
-    return IsNotJet() ? QLatin1Char('\'') + text + QLatin1Char('\'')
-                      : QLatin1Char('#') + text + QLatin1Char('#');
+    // The PostgreSQL dialect reads the desktop database's literal as SQLite's does.
+    const bool sqlServer = IsNotJet() && ProviderName().compare(PostgresProvider, Qt::CaseInsensitive) != 0;
+    return sqlServer ? QLatin1Char('\'') + text + QLatin1Char('\'') : QLatin1Char('#') + text + QLatin1Char('#');
 }
 
 void TDatabase::BeginTrans()

@@ -19,8 +19,10 @@
 struct TConnectionTarget
 {
     QString Provider;     // the Provider= value as written
-    QString Driver;       // "QSQLITE" or "QODBC"
-    QString DatabaseName; // SQLite file, or the ODBC connection text
+    QString Driver;       // "QSQLITE", "QODBC" or "QPSQL"
+    QString DatabaseName; // SQLite file, the ODBC connection text, or the PostgreSQL database
+    QString HostName;     // PostgreSQL
+    int Port = -1;
     QString UserName;
     QString Password;
     QString ConnectOptions;
@@ -31,6 +33,9 @@ class TDatabase
 public:
     static inline const QString JetProvider = QStringLiteral("Microsoft.Jet.OLEDB.4.0");
     static inline const QString SqlServerProvider = QStringLiteral("SQLOLEDB.1");
+    // The program's own provider name for a PostgreSQL server (Data Source, Port, Initial Catalog, User ID,
+    // Password).
+    static inline const QString PostgresProvider = QStringLiteral("PostgreSQL");
 
     TDatabase();
     ~TDatabase();
@@ -80,7 +85,7 @@ public:
     QString DataSourceName() const { return ConnectionParam(QStringLiteral("Data Source")); }
     QString ProviderName() const { return ConnectionParam(QStringLiteral("Provider")); }
     bool IsNotJet() const { return ProviderName() != JetProvider; }
-    // #2008-01-26# on the desktop database, '2008-01-26' on SQL Server.
+    // #2008-01-26# on the desktop database and PostgreSQL (whose dialect reads it), '2008-01-26' on SQL Server.
     QString DateLiteral(const QDate &date) const;
     QString DateLiteral(const QDateTime &date) const { return DateLiteral(date.date()); }
 

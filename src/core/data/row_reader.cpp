@@ -12,13 +12,15 @@ namespace {
 class TQtRowReader : public TRowReader
 {
 public:
-    TQtRowReader(QSqlQuery &&query, const QString &sql)
+    TQtRowReader(QSqlQuery &&query, const QString &sql, const std::function<QString(const QString &)> &columnName)
         : m_query(std::move(query)), m_record(m_query.record()), m_sql(sql)
     {
+        for (int i = 0; i < m_record.count(); ++i)
+            m_names.append(columnName ? columnName(m_record.fieldName(i)) : m_record.fieldName(i));
     }
 
     int ColumnCount() const override { return m_record.count(); }
-    QString ColumnName(int column) const override { return m_record.fieldName(column); }
+    QString ColumnName(int column) const override { return m_names.at(column); }
     QString TableName(int column) const override { return m_record.field(column).tableName(); }
 
     TFieldType ColumnType(int column) const override
@@ -58,18 +60,25 @@ public:
     QVariant Value(int column) const override
     {
         const QVariant value = m_query.value(column);
-        return value.isNull() ? QVariant() : value;
+        if (value.isNull())
+            return QVariant();
+        // an empty text is a value, not a missing one (the PostgreSQL driver gives it as a null string)
+        if (value.typeId() == QMetaType::QString && value.toString().isNull())
+            return QVariant(QStringLiteral(""));
+        return value;
     }
 
 private:
     QSqlQuery m_query;
     QSqlRecord m_record;
+    QStringList m_names;
     QString m_sql;
 };
 
 } // namespace
 
-std::unique_ptr<TRowReader> MakeQtRowReader(QSqlQuery &&query, const QString &sql)
+std::unique_ptr<TRowReader> MakeQtRowReader(QSqlQuery &&query, const QString &sql,
+                                            const std::function<QString(const QString &)> &columnName)
 {
-    return std::make_unique<TQtRowReader>(std::move(query), sql);
+    return std::make_unique<TQtRowReader>(std::move(query), sql, columnName);
 }

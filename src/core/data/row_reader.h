@@ -3,6 +3,7 @@
 
 #include "field.h"
 
+#include <functional>
 #include <memory>
 #include <QString>
 #include <QVariant>
@@ -50,5 +51,7 @@ public:
     }
 };
 
-// Over a Qt query that has been executed (server engines).
-std::unique_ptr<TRowReader> MakeQtRowReader(QSqlQuery &&query, const QString &sql);
+// Over a Qt query that has been executed (server engines); columnName, when given, gives each column's name
+// as the program spells it.
+std::unique_ptr<TRowReader> MakeQtRowReader(QSqlQuery &&query, const QString &sql,
+                                            const std::function<QString(const QString &)> &columnName = {});

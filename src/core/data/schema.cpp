@@ -1,5 +1,7 @@
 #include "schema.h"
 
+#include "database.h"
+
 #include "support/errors.h"
 #include "support/safe_file.h"
 
@@ -101,4 +103,32 @@ void CreateDatabaseFile(const QString &path)
                 QStringLiteral("无法创建数据库文件 %1:\r\n%2").arg(QDir::toNativeSeparators(path), failure));
         }
     });
+}
+
+void CreateServerSchema(TDatabase &db)
+{
+    QSqlDatabase connection = db.Connection();
+    if (!db.Connected() || connection.driverName() != QLatin1String("QPSQL"))
+        throw EDatabaseError(QStringLiteral("只能在 PostgreSQL 数据库中建立数据表"));
+    QFile file(QStringLiteral(":/schema/postgresql.sql"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw EDatabaseError(QStringLiteral("缺少数据库创建脚本"));
+    const QStringList statements = SplitScript(QString::fromUtf8(file.readAll()));
+
+    QSqlQuery query(connection);
+    if (!query.exec(QStringLiteral("select count(*) from information_schema.tables "
+                                   "where table_schema = current_schema()")) ||
+        !query.next())
+        throw EDatabaseError(query.lastError().databaseText());
+    if (query.value(0).toInt() > 0)
+        throw EDatabaseError(QStringLiteral("数据库 %1 中已经有数据表, 没有改动.").arg(connection.databaseName()));
+    // The server's statements are transactional: a failure leaves the database as empty as it was.
+    TTransaction transaction(db);
+    for (const QString &statement : statements) {
+        if (!query.exec(statement))
+            throw EDatabaseError(
+                QStringLiteral("无法建立数据表:\r\n%1\r\n%2").arg(query.lastError().databaseText(), statement));
+    }
+    query.finish();
+    transaction.Commit();
 }

@@ -13,3 +13,9 @@ bool IsMissingDatabaseFile(const QString &path);
 // file. Throws EDatabaseError when the file exists already or a statement fails, Exception when the file
 // cannot be written (nothing is left behind then).
 void CreateDatabaseFile(const QString &path);
+
+class TDatabase;
+// Creates every table and the rows a new database needs in the empty server database the session is
+// connected to (PostgreSQL), in one transaction. Throws EDatabaseError when the database already holds tables
+// or a statement fails; nothing is left behind then.
+void CreateServerSchema(TDatabase &db);

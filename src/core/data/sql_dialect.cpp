@@ -6,10 +6,13 @@
 #include "text_collation.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QSqlQuery>
 
 namespace {
 
@@ -136,10 +139,24 @@ struct TWord
     QString Lower;
 };
 
-// Where " collate …" goes in one order-by term [start, end) of the masked statement: after the expression,
-// before ASC/DESC and NULLS FIRST/LAST; -1 when the term names a collation itself or is empty.
-qsizetype CollationPlace(const QString &masked, qsizetype start, qsizetype end)
+// One term of an order by: [Start, End) of the statement, Place where a collation goes (after the expression,
+// before ASC/DESC), Place -1 when the term names a collation itself; Descending and NullsGiven as written.
+struct TOrderTerm
 {
+    qsizetype Start = 0;
+    qsizetype End = 0;
+    qsizetype Place = -1;
+    bool Descending = false;
+    bool NullsGiven = false;
+};
+
+TOrderTerm ReadOrderTerm(const QString &masked, qsizetype start, qsizetype end)
+{
+    TOrderTerm term;
+    term.Start = start;
+    term.End = end;
+    while (term.End > start && masked.at(term.End - 1).isSpace())
+        --term.End;
     QList<TWord> words; // those outside parentheses
     int depth = 0;
     for (qsizetype i = start; i < end;) {
@@ -159,10 +176,6 @@ qsizetype CollationPlace(const QString &masked, qsizetype start, qsizetype end)
             words.append({i, masked.mid(i, j - i).toLower()});
         i = j;
     }
-    for (const TWord &word : words) {
-        if (word.Lower == QLatin1String("collate"))
-            return -1;
-    }
     qsizetype place = end;
     qsizetype kept = words.size();
     if (kept >= 2 && words.at(kept - 2).Lower == QLatin1String("nulls") &&
@@ -170,20 +183,26 @@ qsizetype CollationPlace(const QString &masked, qsizetype start, qsizetype end)
          words.at(kept - 1).Lower == QLatin1String("last"))) {
         kept -= 2;
         place = words.at(kept).Start;
+        term.NullsGiven = true;
     }
     if (kept >= 1 && (words.at(kept - 1).Lower == QLatin1String("asc") ||
                       words.at(kept - 1).Lower == QLatin1String("desc"))) {
         kept -= 1;
         place = words.at(kept).Start;
+        term.Descending = words.at(kept).Lower == QLatin1String("desc");
     }
     while (place > start && masked.at(place - 1).isSpace())
         --place;
-    return place > start ? place : -1;
+    term.Place = place > start ? place : -1;
+    for (const TWord &word : words) {
+        if (word.Lower == QLatin1String("collate"))
+            term.Place = -1;
+    }
+    return term;
 }
 
-// Every "order by" sorts texts by the grid's collation. A collation decides only between two texts, so
-// numbers and dates keep their order and each term gets it, whatever its column holds.
-QString CollateOrderBy(const QString &sql)
+// The terms of every order by of a statement, in order.
+QList<TOrderTerm> OrderByTerms(const QString &sql)
 {
     const QString masked = Masked(SplitLiterals(sql));
     static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"),
@@ -192,15 +211,15 @@ QString CollateOrderBy(const QString &sql)
         QStringLiteral("limit"),  QStringLiteral("offset"),    QStringLiteral("union"),
         QStringLiteral("except"), QStringLiteral("intersect"), QStringLiteral("rows"),
         QStringLiteral("range"),  QStringLiteral("groups"),    QStringLiteral("window")};
-    QList<qsizetype> places;
+    QList<TOrderTerm> terms;
     auto it = orderBy.globalMatch(masked);
     while (it.hasNext()) {
         const auto match = it.next();
         qsizetype termStart = match.capturedEnd();
         auto endTerm = [&](qsizetype end) {
-            const qsizetype place = CollationPlace(masked, termStart, end);
-            if (place >= 0)
-                places.append(place);
+            const TOrderTerm term = ReadOrderTerm(masked, termStart, end);
+            if (term.End > term.Start)
+                terms.append(term);
         };
         int depth = 0;
         qsizetype i = termStart;
@@ -231,12 +250,30 @@ QString CollateOrderBy(const QString &sql)
         }
         endTerm(i);
     }
-    std::sort(places.begin(), places.end());
-    QString result = sql;
+    return terms;
+}
+
+// Texts inserted into a statement at positions of the original text, applied from the last one back.
+QString InsertAt(QString sql, QList<std::pair<qsizetype, QString>> inserts)
+{
+    std::stable_sort(inserts.begin(), inserts.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (qsizetype k = inserts.size() - 1; k >= 0; --k)
+        sql.insert(inserts.at(k).first, inserts.at(k).second);
+    return sql;
+}
+
+// Every "order by" sorts texts by the grid's collation. A collation decides only between two texts, so
+// numbers and dates keep their order and each term gets it, whatever its column holds.
+QString CollateOrderBy(const QString &sql)
+{
     const QString collate = QStringLiteral(" collate ") + QLatin1String(PinyinCollationName);
-    for (qsizetype k = places.size() - 1; k >= 0; --k)
-        result.insert(places.at(k), collate);
-    return result;
+    QList<std::pair<qsizetype, QString>> inserts;
+    for (const TOrderTerm &term : OrderByTerms(sql)) {
+        if (term.Place >= 0)
+            inserts.append({term.Place, collate});
+    }
+    return InsertAt(sql, inserts);
 }
 
 // = and <> (also == and !=), but not <= or >=, at the end or start of a piece of code.
@@ -255,16 +292,29 @@ bool StartsWithEquality(QStringView code)
     return code.startsWith(u'=') || code.startsWith(u"<>") || code.startsWith(u"!=");
 }
 
-// An equality with a quoted text, or with a parameter whose value is a text, compares without ASCII case:
-// the desktop database did, and SQLite's own NOCASE is that rule.
-void CompareWithoutCase(QList<TSegment> &segments, const QVariantList &values)
+// Whether the end of the statement so far is inside the set list of an update: "a = 'x'" there assigns.
+bool InSetList(const QString &codeSoFar)
 {
-    static const QString noCase = QStringLiteral(" collate nocase");
+    static const QRegularExpression set(QStringLiteral("\\bset\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression where(QStringLiteral("\\bwhere\\b"), QRegularExpression::CaseInsensitiveOption);
+    return codeSoFar.lastIndexOf(set) > codeSoFar.lastIndexOf(where);
+}
+
+// An equality with a quoted text, or with a parameter whose value is a text, compares without ASCII case, as
+// the desktop database did: noCase (" collate …") follows the text or the parameter. With typedAssignments,
+// the values an update assigns stay as they are (the server would make them texts, which a number or date
+// column refuses).
+void CompareWithoutCase(QList<TSegment> &segments, const QVariantList &values, const QString &noCase,
+                        bool typedAssignments = false)
+{
+    QString codeSoFar; // the statement up to the segment, literals blanked
     int parameter = 0;
     for (int i = 0; i < segments.size(); ++i) {
         TSegment &segment = segments[i];
         if (segment.Literal) {
-            if (!segment.Text.startsWith(QLatin1Char('\'')))
+            const bool assigned = typedAssignments && InSetList(codeSoFar);
+            codeSoFar += QString(segment.Text.size(), QLatin1Char('_'));
+            if (!segment.Text.startsWith(QLatin1Char('\'')) || assigned)
                 continue;
             const bool before =
                 i > 0 && !segments.at(i - 1).Literal && EndsWithEquality(segments.at(i - 1).Text);
@@ -278,16 +328,56 @@ void CompareWithoutCase(QList<TSegment> &segments, const QVariantList &values)
         QString rewritten;
         for (qsizetype k = 0; k < code.size(); ++k) {
             rewritten += code.at(k);
+            codeSoFar += code.at(k);
             if (code.at(k) != QLatin1Char('?'))
                 continue;
             const bool text =
                 parameter < values.size() && values.at(parameter).typeId() == QMetaType::QString;
             ++parameter;
+            if (typedAssignments && InSetList(codeSoFar))
+                continue;
             if (text && (EndsWithEquality(QStringView(code).left(k)) ||
                          StartsWithEquality(QStringView(code).mid(k + 1))))
                 rewritten += noCase;
         }
         segment.Text = rewritten;
+    }
+}
+
+// "select top n …" becomes "select … limit n" when it opens the statement; the statement joined again.
+QString MoveTopToLimit(QList<TSegment> &segments)
+{
+    if (!segments.isEmpty() && !segments.first().Literal) {
+        static const QRegularExpression top(QStringLiteral("^(\\s*select\\s+(?:distinct\\s+)?)top\\s+(\\d+)\\s+"),
+                                            QRegularExpression::CaseInsensitiveOption);
+        const auto match = top.match(segments.first().Text);
+        if (match.hasMatch()) {
+            segments.first().Text.replace(match.capturedStart(), match.capturedLength(), match.captured(1));
+            QString translated = Join(segments);
+            while (translated.endsWith(QLatin1Char(';')) ||
+                   (!translated.isEmpty() && translated.back().isSpace()))
+                translated.chop(1);
+            return translated + QStringLiteral(" limit ") + match.captured(2);
+        }
+    }
+    return Join(segments);
+}
+
+// A date or time bound as the canonical text, a boolean as 0 or 1: the columns that hold them are text and
+// integer on SQLite, and the server converts the text to its own date type where a column is one.
+QVariant CanonicalValue(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        return value.isNull() ? QVariant(QMetaType::fromType<QString>())
+                              : QVariant(SqliteDateText(value.toDateTime()));
+    case QMetaType::QDate:
+        return value.isNull() ? QVariant(QMetaType::fromType<QString>())
+                              : QVariant(SqliteDateText(value.toDate().startOfDay()));
+    case QMetaType::Bool:
+        return value.isNull() ? QVariant(QMetaType::fromType<int>()) : QVariant(value.toBool() ? 1 : 0);
+    default:
+        return value;
     }
 }
 
@@ -299,7 +389,7 @@ public:
         const bool schema = DefinesSchema(sql);
         QList<TSegment> segments = SplitLiterals(schema ? sql : CollateOrderBy(sql));
         if (!schema)
-            CompareWithoutCase(segments, values);
+            CompareWithoutCase(segments, values, QStringLiteral(" collate nocase"));
         // "left" is a keyword of SQLite (left join); the function is registered under another name.
         static const QRegularExpression leftCall(QStringLiteral("\\bleft\\s*\\("),
                                                  QRegularExpression::CaseInsensitiveOption);
@@ -309,40 +399,10 @@ public:
             segment.Text = RewriteDateLiterals(segment.Text, true);
             segment.Text.replace(leftCall, QStringLiteral("jet_left("));
         }
-        // "select top n …" becomes "select … limit n" when it opens the statement.
-        if (!segments.isEmpty() && !segments.first().Literal) {
-            static const QRegularExpression top(
-                QStringLiteral("^(\\s*select\\s+(?:distinct\\s+)?)top\\s+(\\d+)\\s+"),
-                QRegularExpression::CaseInsensitiveOption);
-            const auto match = top.match(segments.first().Text);
-            if (match.hasMatch()) {
-                segments.first().Text.replace(match.capturedStart(), match.capturedLength(),
-                                              match.captured(1));
-                QString translated = Join(segments);
-                while (translated.endsWith(QLatin1Char(';')) ||
-                       (!translated.isEmpty() && translated.back().isSpace()))
-                    translated.chop(1);
-                return translated + QStringLiteral(" limit ") + match.captured(2);
-            }
-        }
-        return Join(segments);
+        return MoveTopToLimit(segments);
     }
 
-    QVariant BindValue(const QVariant &value) const override
-    {
-        switch (value.typeId()) {
-        case QMetaType::QDateTime:
-            return value.isNull() ? QVariant(QMetaType::fromType<QString>())
-                                  : QVariant(SqliteDateText(value.toDateTime()));
-        case QMetaType::QDate:
-            return value.isNull() ? QVariant(QMetaType::fromType<QString>())
-                                  : QVariant(SqliteDateText(value.toDate().startOfDay()));
-        case QMetaType::Bool:
-            return value.isNull() ? QVariant(QMetaType::fromType<int>()) : QVariant(value.toBool() ? 1 : 0);
-        default:
-            return value;
-        }
-    }
+    QVariant BindValue(const QVariant &value) const override { return CanonicalValue(value); }
 
     void Prepare(QSqlDatabase &db) const override { RegisterSqliteFunctions(db); }
 };
@@ -372,6 +432,157 @@ public:
             }
         }
         return Join(segments);
+    }
+};
+
+// The names of the register's tables and columns as the creation script spells them, and which columns hold
+// text: PostgreSQL folds unquoted names to lower case and does not sort numbers by a collation.
+struct TSchemaNames
+{
+    QHash<QString, QString> Spelling; // lower case → as written
+    QSet<QString> TextColumns;        // lower case
+};
+
+const TSchemaNames &SchemaNames()
+{
+    static const TSchemaNames names = [] {
+        TSchemaNames result;
+        QFile script(QStringLiteral(":/schema/sqlite.sql"));
+        if (!script.open(QIODevice::ReadOnly))
+            return result;
+        const QString text = QString::fromUtf8(script.readAll());
+        static const QRegularExpression table(QStringLiteral("CREATE TABLE \\[?(\\w+)\\]? \\((.*?)\\n\\);"),
+                                              QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression column(QStringLiteral("^\\s*\\[?(\\w+)\\]?(?:\\s+(\\w+))?"));
+        auto it = table.globalMatch(text);
+        while (it.hasNext()) {
+            const auto match = it.next();
+            result.Spelling.insert(match.captured(1).toLower(), match.captured(1));
+            for (const QString &line : match.captured(2).split(QLatin1Char('\n'))) {
+                const auto columnMatch = column.match(line);
+                if (!columnMatch.hasMatch())
+                    continue;
+                const QString name = columnMatch.captured(1);
+                const QString type = columnMatch.captured(2).toUpper();
+                result.Spelling.insert(name.toLower(), name);
+                if (type == QLatin1String("VARCHAR") || type == QLatin1String("TEXT") ||
+                    type == QLatin1String("CHAR"))
+                    result.TextColumns.insert(name.toLower());
+            }
+        }
+        return result;
+    }();
+    return names;
+}
+
+// PostgreSQL: the program's statements as for SQLite (dates as canonical text, "top n" as "limit n"), names in
+// brackets as the folded names they are on the server, like without case, len as length; texts sorted by the
+// server's Chinese collation and nulls first, as SQLite sorts them; equality without case through the
+// database's collation lanshi_nocase. DateDiff is a function of the database (schema/postgresql.sql).
+class TPostgresDialect : public TSqlDialect
+{
+public:
+    static inline const QString ChineseCollation = QStringLiteral("zh-x-icu");
+
+    QString Translate(const QString &sql, const QVariantList &values) const override
+    {
+        const bool schema = DefinesSchema(sql);
+        QList<TSegment> segments = SplitLiterals(schema ? sql : SortLikeSqlite(sql));
+        if (!schema)
+            CompareWithoutCase(segments, values, QStringLiteral(" collate lanshi_nocase"), true);
+        static const QRegularExpression like(QStringLiteral("\\blike\\b"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression lenCall(QStringLiteral("\\blen\\s*\\("),
+                                                QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression types(QStringLiteral("\\b(double|datetime|blob)\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        for (TSegment &segment : segments) {
+            if (segment.Literal) {
+                if (segment.Text.startsWith(QLatin1Char('[')))
+                    segment.Text = QLatin1Char('"') + segment.Text.mid(1, segment.Text.size() - 2).toLower() +
+                                   QLatin1Char('"');
+                continue;
+            }
+            segment.Text = RewriteDateLiterals(segment.Text, true);
+            if (schema) {
+                segment.Text = ServerTypes(segment.Text, types);
+                continue;
+            }
+            segment.Text.replace(like, QStringLiteral("ilike"));
+            segment.Text.replace(lenCall, QStringLiteral("length("));
+        }
+        return MoveTopToLimit(segments);
+    }
+
+    QVariant BindValue(const QVariant &value) const override { return CanonicalValue(value); }
+
+    void Prepare(QSqlDatabase &db) const override
+    {
+        QSqlQuery probe(db);
+        if (!probe.exec(QStringLiteral("select 1 from pg_collation where collname = '%1'").arg(ChineseCollation)) ||
+            !probe.next())
+            throw EDatabaseError(QStringLiteral("数据库服务器没有中文排序规则 \"%1\": 需要用 ICU 编译的 PostgreSQL "
+                                                "(10 版以上), 文字才能按拼音排序.")
+                                     .arg(ChineseCollation));
+    }
+
+    QString ResultColumnName(const QString &engineName, const QString &sql) const override
+    {
+        for (const QChar c : engineName) {
+            if (c.isUpper() || c.unicode() > 0x7f)
+                return engineName;
+        }
+        // As the statement wrote it, else as the creation script does.
+        static const QRegularExpression word(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
+        for (const TSegment &segment : SplitLiterals(sql)) {
+            if (segment.Literal && !segment.Text.startsWith(QLatin1Char('[')))
+                continue;
+            auto it = word.globalMatch(segment.Text);
+            while (it.hasNext()) {
+                const QString written = it.next().captured();
+                if (written.compare(engineName, Qt::CaseInsensitive) == 0)
+                    return written;
+            }
+        }
+        return SchemaNames().Spelling.value(engineName, engineName);
+    }
+
+private:
+    // Texts by the Chinese collation (a collation on a number is an error on this server, so only terms that
+    // name a text column get it), nulls first as on SQLite.
+    static QString SortLikeSqlite(const QString &sql)
+    {
+        static const QRegularExpression columnName(QStringLiteral("^(?:\\w+\\.)?\\[?(\\w+)\\]?$"));
+        const QString collate = QStringLiteral(" collate \"%1\"").arg(ChineseCollation);
+        QList<std::pair<qsizetype, QString>> inserts;
+        for (const TOrderTerm &term : OrderByTerms(sql)) {
+            if (term.Place >= 0) {
+                const auto match = columnName.match(sql.mid(term.Start, term.Place - term.Start).trimmed());
+                if (match.hasMatch() && SchemaNames().TextColumns.contains(match.captured(1).toLower()))
+                    inserts.append({term.Place, collate});
+            }
+            if (!term.NullsGiven)
+                inserts.append({term.End, term.Descending ? QStringLiteral(" nulls last")
+                                                          : QStringLiteral(" nulls first")});
+        }
+        return InsertAt(sql, inserts);
+    }
+
+    static QString ServerTypes(const QString &code, const QRegularExpression &types)
+    {
+        QString result;
+        qsizetype last = 0;
+        auto it = types.globalMatch(code);
+        while (it.hasNext()) {
+            const auto match = it.next();
+            result += QStringView(code).mid(last, match.capturedStart() - last);
+            const QString type = match.captured(1).toLower();
+            result += type == QLatin1String("double")     ? QStringLiteral("double precision")
+                      : type == QLatin1String("datetime") ? QStringLiteral("timestamp")
+                                                          : QStringLiteral("bytea");
+            last = match.capturedEnd();
+        }
+        result += QStringView(code).mid(last);
+        return result;
     }
 };
 
@@ -476,4 +687,9 @@ std::unique_ptr<TSqlDialect> MakeSqliteDialect()
 std::unique_ptr<TSqlDialect> MakeSqlServerDialect()
 {
     return std::make_unique<TSqlServerDialect>();
+}
+
+std::unique_ptr<TSqlDialect> MakePostgresDialect()
+{
+    return std::make_unique<TPostgresDialect>();
 }

@@ -36,8 +36,16 @@ public:
     QString Translate(const QString &sql) const { return Translate(sql, {}); }
     // A parameter value as this engine wants it bound (dates as canonical text on SQLite).
     virtual QVariant BindValue(const QVariant &value) const { return value; }
-    // Called once after the connection opened (SQLite registers its functions here).
+    // Called once after the connection opened (SQLite registers its functions here). Throws EDatabaseError
+    // when the engine lacks what the program needs.
     virtual void Prepare(QSqlDatabase &db) const;
+    // A result column's name as the program spells it (sql is the statement as the program wrote it): an
+    // engine that folds names to lower case gives them back in the case the statement or the schema used.
+    virtual QString ResultColumnName(const QString &engineName, const QString &sql) const
+    {
+        Q_UNUSED(sql);
+        return engineName;
+    }
 };
 
 // SQLite: "#2008-03-05#" literals, "select top n", DateDiff('m', a, b), len, left; the order by of a
@@ -46,6 +54,9 @@ public:
 std::unique_ptr<TSqlDialect> MakeSqliteDialect();
 // SQL Server over ODBC: "#…#" literals and DateDiff('m', …) written the server's way.
 std::unique_ptr<TSqlDialect> MakeSqlServerDialect();
+// PostgreSQL: the SQLite rules, with names in brackets as the server folds them, like without case, texts
+// sorted by the server's Chinese collation (checked on connecting) and nulls first.
+std::unique_ptr<TSqlDialect> MakePostgresDialect();
 
 // The canonical stored form of a date-time on SQLite: "YYYY-MM-DD HH:MM:SS".
 QString SqliteDateText(const QDateTime &value);

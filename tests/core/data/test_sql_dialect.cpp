@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 class TestSqlDialect : public QObject
 {
     Q_OBJECT
@@ -17,6 +19,9 @@ private Q_SLOTS:
     void sqlite();
     void sqlServer_data();
     void sqlServer();
+    void postgres_data();
+    void postgres();
+    void postgresColumnNames();
     void literalSafety_data();
     void literalSafety();
     void orderBy_data();
@@ -141,6 +146,51 @@ void TestSqlDialect::sqlServer()
     QFETCH(QString, sql);
     QFETCH(QString, expected);
     QCOMPARE(MakeSqlServerDialect()->Translate(sql), expected);
+}
+
+void TestSqlDialect::postgres_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("top, text column sorted by the Chinese collation, numbers and nulls as on SQLite")
+        << u"select top 1 Id from report order by Title, Id desc"_s << QVariantList{}
+        << u"select Id from report order by Title collate \"zh-x-icu\" nulls first, Id desc nulls last limit 1"_s;
+    QTest::newRow("bracketed names as the server folds them")
+        << u"select [Key], List from options where [Key]=1"_s << QVariantList{}
+        << u"select \"key\", List from options where \"key\"=1"_s;
+    QTest::newRow("like without case, len, date literal")
+        << u"where Code like '%a%' and len(Kind)=2 and AccountDate>=#2008-3-5#"_s << QVariantList{}
+        << u"where Code ilike '%a%' and length(Kind)=2 and AccountDate>='2008-03-05 00:00:00'"_s;
+    QTest::newRow("equality without case in conditions, not in what an update assigns")
+        << u"update assets set Code=?, Name='x' where Kind=? and UseDept='a'"_s
+        << QVariantList{QVariant(u"c"_s), QVariant(u"k"_s)}
+        << u"update assets set Code=?, Name='x' where Kind=? collate lanshi_nocase and UseDept='a' collate "
+           "lanshi_nocase"_s;
+    QTest::newRow("schema types") << u"alter table assets add Extra DOUBLE, add Day DATETIME, add Pic BLOB"_s
+                                  << QVariantList{}
+                                  << u"alter table assets add Extra double precision, add Day timestamp, add Pic "
+                                     "bytea"_s;
+}
+
+void TestSqlDialect::postgres()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, values);
+    QFETCH(QString, expected);
+    QCOMPARE(MakePostgresDialect()->Translate(sql, values), expected);
+}
+
+// The server gives names back in lower case: the program reads them as the statement or the schema spell them.
+void TestSqlDialect::postgresColumnNames()
+{
+    const auto dialect = MakePostgresDialect();
+    const QString sql = u"select Id, Code as AssetCode, [Key], count(*) as 数量 from assets"_s;
+    QCOMPARE(dialect->ResultColumnName(u"assetcode"_s, sql), u"AssetCode"_s);
+    QCOMPARE(dialect->ResultColumnName(u"key"_s, sql), u"Key"_s);
+    QCOMPARE(dialect->ResultColumnName(u"数量"_s, sql), u"数量"_s);
+    QCOMPARE(dialect->ResultColumnName(u"originvalue"_s, u"select * from assets"_s), u"OriginValue"_s);
+    QCOMPARE(dialect->ResultColumnName(u"count"_s, u"select count(*) from assets"_s), u"count"_s);
 }
 
 // Quoted texts and bracketed names reach the engine exactly as written, whatever they look like.
