@@ -49,6 +49,8 @@ const char *const Usage = R"(lanshi-cli - command-line tool of 澜石固定资�
 Usage:
   lanshi-cli init-db FILE      create a new database file with every table and the rows a
                                new database needs (the file must not exist yet)
+  lanshi-cli init-db           the same in the empty PostgreSQL database named by --server or
+                               by the profile's cfg.ini
   lanshi-cli assets [--reduced 0|1] [--FIELD VALUE ...] [--sql]
                                the asset list as CSV; FIELD is any condition of the finder:
                                AssetCode, AssetName, PartNo, GBCode, Factory, AssetKind (begins
@@ -165,6 +167,9 @@ code is 0 on success, 1 on a database error and 2 on a bad command line.
 
 Options for commands that open a database:
   --db FILE                    the SQLite database file to work on
+  --server CONNECTION          the database server to work on, as a connection string:
+                               "Provider=PostgreSQL;Data Source=HOST;Port=5432;
+                               Initial Catalog=DATABASE;User ID=NAME;Password=SECRET"
   --profile DIR                the folder of cfg.ini and the default database
   --user ID                    the operator a command that changes data works as; the password
                                is read from the environment variable LANSHI_PASSWORD (empty when
@@ -241,12 +246,16 @@ bool IsAmountCondition(const QString &fieldName)
     return names.contains(fieldName);
 }
 
-// Connects the session to --db FILE, or to what the profile's cfg.ini names.
+// The connection string of --server.
+QString ServerConnection;
+
+// Connects the session to --db FILE, to --server, or to what the profile's cfg.ini names.
 bool ConnectSession(const QString &file)
 {
     const QString connection =
-        file.isEmpty() ? TDBConfiger().GetConnectionString()
-                       : TDBConfiger::JetConnectionString(QString(), QFileInfo(file).absoluteFilePath());
+        !file.isEmpty()              ? TDBConfiger::JetConnectionString(QString(), QFileInfo(file).absoluteFilePath())
+        : !ServerConnection.isEmpty() ? ServerConnection
+                                     : TDBConfiger().GetConnectionString();
     return GlobalDatabase().Connect(connection);
 }
 
@@ -1011,8 +1020,30 @@ int Feedback(const QStringList &arguments, const QString &dbFile)
     return 0;
 }
 
+// init-db without a file: the tables of a new register in the empty server database of --server or the
+// profile.
+int InitServerDb()
+{
+    if (ServerConnection.isEmpty() && TDBConfiger().providerIdx != TDBConfiger::ProviderPostgres) {
+        PrintError(QStringLiteral("init-db 需要一个数据库文件名, 或用 --server 指定 PostgreSQL 数据库"));
+        return 2;
+    }
+    if (!ConnectSession(QString()))
+        return 1;
+    try {
+        CreateServerSchema(GlobalDatabase());
+    } catch (const Exception &error) {
+        PrintError(error.Message());
+        return 1;
+    }
+    Write(GlobalDatabase().ConnectionParam(QStringLiteral("Initial Catalog")) + QLatin1Char('\n'));
+    return 0;
+}
+
 int InitDb(const QStringList &arguments)
 {
+    if (arguments.isEmpty())
+        return InitServerDb();
     if (arguments.size() != 1 || arguments.first().startsWith(QLatin1String("--"))) {
         PrintError(QStringLiteral("init-db 需要一个数据库文件名"));
         return 2;
@@ -1370,6 +1401,9 @@ int RunCommand(const QStringList &arguments)
     QString dbFile;
     if (!TakeGlobalOption(rest, QStringLiteral("--db"), QStringLiteral("--db 需要一个数据库文件名"), dbFile))
         return 2;
+    if (!TakeGlobalOption(rest, QStringLiteral("--server"), QStringLiteral("--server 需要一个连接字符串"),
+                          ServerConnection))
+        return 2;
     // Taken here for every command; only commands that change data log in with it.
     if (!TakeGlobalOption(rest, QStringLiteral("--user"), QStringLiteral("--user 需要一个操作员"), UserId))
         return 2;
@@ -1422,7 +1456,7 @@ bool CliNeedsGui(const QStringList &arguments)
 {
     // the first argument that is neither a global option nor its value is the command
     static const QStringList valued{QStringLiteral("--profile"), QStringLiteral("--db"),
-                                    QStringLiteral("--user")};
+                                    QStringLiteral("--server"), QStringLiteral("--user")};
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         if (valued.contains(arguments.at(i)))
             ++i;
