@@ -11,7 +11,7 @@ PACKAGES := cmake ninja-build g++ pkg-config lld \
 	libsqlite3-dev libfreexl-dev libminizip-dev libxlsxwriter-dev libzint-dev libbenchmark-dev sqlite3 poppler-utils \
 	fonts-noto-cjk fonts-dejavu-core qt6-translations-l10n
 
-.PHONY: deps configure build run test bench deb deb-check sanitize clean
+.PHONY: deps configure build run test test-pg bench deb deb-check sanitize clean
 
 # $(call install_missing,PACKAGES): installs those of the Debian packages that are missing.
 define install_missing
@@ -40,6 +40,19 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
+
+# The tests of the core again, each against a database of its own on a private PostgreSQL server that runs
+# for the while in a temporary folder (tools/pg_test_server.sh); tests of what only the embedded database has
+# skip themselves.
+PG_PACKAGES := postgresql
+PG_DIR ?= /tmp/lanshi-pg-test
+
+test-pg: build
+	$(call install_missing,$(PG_PACKAGES))
+	rm -rf $(PG_DIR)
+	settings=$$(tools/pg_test_server.sh start $(PG_DIR)) && \
+	cd $(BUILD) && LANSHI_TEST_PG="$$settings" QT_QPA_PLATFORM=offscreen ctest --output-on-failure -L core -j2; \
+	status=$$?; cd $(CURDIR) && tools/pg_test_server.sh stop $(PG_DIR); rm -rf $(PG_DIR); exit $$status
 
 bench: build
 	cd $(BUILD) && bin/bench_recordset && bin/bench_depreciation && bin/bench_report && bin/bench_export && bin/bench_import && bin/bench_backup && bin/bench_stocktake

@@ -248,6 +248,7 @@ void TestAssetSet::refusedCommitKeepsTheRow_data()
 void TestAssetSet::refusedCommitKeepsTheRow()
 {
     QFETCH(QString, lock);
+    SKIP_ON_SERVER("SQLite's file lock");
     TScriptedScope scripted;
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());

@@ -386,6 +386,9 @@ void TestCli::badCommandLines()
     QFETCH(int, exitCode);
     TScriptedScope scripted;
     TTestDatabase fixture; // commands that open a database find the profile's
+    // on a server profile, init-db without a file means its database, which holds the register already
+    if (TTestDatabase::OnServer() && arguments == QStringList{QStringLiteral("init-db")})
+        exitCode = 1;
     QCOMPARE(Run(arguments).first, exitCode);
     AppPaths::SetProfileDir(QString());
 }

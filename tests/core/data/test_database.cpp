@@ -330,7 +330,8 @@ void TestDatabase::queryError()
     QVERIFY2(text.startsWith(QStringLiteral("\r\nSQL语句错误,原文如下:\r\n") + sql +
                              QStringLiteral("\r\n\r\n错误提示:\r\n")),
              qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("no such table")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("no such table")) || text.contains(QStringLiteral("does not exist")),
+             qPrintable(text));
     QVERIFY(!recordSet.DataSet()->Active());
 }
 
@@ -518,6 +519,8 @@ void TestDatabase::textEquality_data()
 
 void TestDatabase::textEquality()
 {
+    if (TTestDatabase::OnServer() && QByteArray(QTest::currentDataTag()) != "number parameter")
+        QSKIP("the server's case-blind collation also folds letters beyond ASCII and full-width forms");
     QFETCH(QString, sql);
     QFETCH(QVariant, value);
     QFETCH(int, expected);
@@ -535,6 +538,7 @@ void TestDatabase::textEquality()
 // SQLite tool.
 void TestDatabase::schemaNamesNoCollation()
 {
+    SKIP_ON_SERVER("the schema of the database file");
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
     QVERIFY(fixture.Exec(

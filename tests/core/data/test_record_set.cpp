@@ -40,10 +40,10 @@ struct TList
 
 bool FillAssets(const TTestDatabase &fixture)
 {
-    return fixture.Exec(
-        u"with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
-        "insert into assets(Id, Code, OriginValue) select i, printf('ZC%04d', i), 1.25 from n"_s.arg(
-            AssetCount));
+    QStringList rows;
+    for (int i = 1; i <= AssetCount; ++i)
+        rows.append(u"(%1, 'ZC%2', 1.25)"_s.arg(i).arg(i, 4, 10, QLatin1Char('0')));
+    return fixture.Exec(u"insert into assets(Id, Code, OriginValue) values "_s + rows.join(u", "_s));
 }
 
 } // namespace
@@ -150,6 +150,7 @@ void TestRecordSet::badValueInALaterStep_data()
 
 void TestRecordSet::badValueInALaterStep()
 {
+    SKIP_ON_SERVER("the server refuses a value its column cannot hold");
     QFETCH(bool, declared);
     TScriptedScope scripted;
     TTestDatabase fixture;

@@ -132,6 +132,7 @@ void TestSchema::linkNumbersItself()
 
 void TestSchema::existingFileIsRefused()
 {
+    SKIP_ON_SERVER("the database file");
     TTestDatabase fixture;
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, CreateDatabaseFile(fixture.Path()));
     QVERIFY(GlobalDatabase().Connected());

@@ -59,6 +59,7 @@ void TestStoredValues::listNamesTheBadValue()
     QFETCH(bool, declared);
     QFETCH(QString, expected);
     TScriptedScope scripted;
+    SKIP_ON_SERVER("the server refuses a value its column cannot hold, so none is ever stored");
     TTestDatabase fixture;
     QVERIFY(fixture.Exec(
         u"insert into assets(Id, AccountDate, OriginValue, Qty) values (1, '2024-02-29', 5, 1)"_s));
@@ -88,6 +89,7 @@ QStringList Lines(const QList<TUnreadableValue> &values)
 
 void TestStoredValues::wholeDatabase()
 {
+    SKIP_ON_SERVER("the server refuses a value its column cannot hold, so none is ever stored");
     TScriptedScope scripted;
     TTestDatabase fixture;
     QVERIFY(FindUnreadableValues(GlobalDatabase()).isEmpty()); // a new database reads whole
@@ -113,6 +115,7 @@ void TestStoredValues::wholeDatabase()
 
 void TestStoredValues::integrityCheck()
 {
+    SKIP_ON_SERVER("SQLite's integrity check");
     TScriptedScope scripted;
     TTestDatabase fixture;
     QCOMPARE(IntegrityProblems(GlobalDatabase()), QStringList());

@@ -187,6 +187,7 @@ void TestBackup::sqlServerStatements()
 
 void TestBackup::backupWhileAnotherConnectionWrites()
 {
+    SKIP_ON_SERVER("a backup of the database file (the server backs up with its own tools)");
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
     QVERIFY(AddAsset(fixture, 1, u"电脑"_s));
@@ -216,6 +217,7 @@ void TestBackup::backupWhileAnotherConnectionWrites()
 
 void TestBackup::failedBackupLeavesNoFile()
 {
+    SKIP_ON_SERVER("a backup of the database file (the server backs up with its own tools)");
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
     const QString missingFolder = QDir(fixture.Dir()).filePath(u"no-such-folder/a.bak"_s);
@@ -237,6 +239,7 @@ void TestBackup::failedBackupLeavesNoFile()
 
 void TestBackup::manualBackupShowsOnlyTheFailure()
 {
+    SKIP_ON_SERVER("a backup of the database file (the server backs up with its own tools)");
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
     TScriptedScope scripted;
@@ -263,6 +266,7 @@ void TestBackup::restoreRefusesFile()
 {
     QFETCH(QString, kind);
     QFETCH(QString, reason);
+    SKIP_ON_SERVER("a backup of the database file (the server backs up with its own tools)");
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
     // enough rows for a file of many pages
@@ -308,6 +312,7 @@ void TestBackup::restoreRefusesFile()
 
 void TestBackup::restoreBringsBackTheBackup()
 {
+    SKIP_ON_SERVER("a backup of the database file (the server backs up with its own tools)");
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
     QVERIFY(AddAsset(fixture, 1, u"电脑"_s));
@@ -336,6 +341,7 @@ void TestBackup::failedReplacementPutsSafetyCopyBack_data()
 void TestBackup::failedReplacementPutsSafetyCopyBack()
 {
     QFETCH(bool, tornCopy);
+    SKIP_ON_SERVER("a backup of the database file (the server backs up with its own tools)");
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
     QVERIFY(AddAsset(fixture, 1, u"电脑"_s));
@@ -368,6 +374,7 @@ void TestBackup::failedReplacementPutsSafetyCopyBack()
 
 void TestBackup::manualRestoreAsksFirst()
 {
+    SKIP_ON_SERVER("a backup of the database file (the server backs up with its own tools)");
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
     QVERIFY(AddAsset(fixture, 1, u"电脑"_s));
@@ -405,6 +412,7 @@ void TestBackup::autoBackupOnExit()
     QFETCH(int, typeId);
     QFETCH(QDate, day);
     QFETCH(bool, written);
+    SKIP_ON_SERVER("a backup of the database file (the server backs up with its own tools)");
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
     const QString folder = QDir(fixture.Dir()).filePath(u"bak"_s);
@@ -422,6 +430,7 @@ void TestBackup::autoBackupOnExit()
 
 void TestBackup::autoBackupFailureIsShown()
 {
+    SKIP_ON_SERVER("a backup of the database file (the server backs up with its own tools)");
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
     SaveBackupSetting(GlobalDatabase(), 1, QDir(fixture.Dir()).filePath(u"gone"_s));

@@ -74,7 +74,7 @@ bool FillRegister(const TTestDatabase &fixture)
             "insert into assets(Id, Code, Kind, Name, PartNo, Factory, BuildDate, Qty, Price, Unit, AddKind, "
             "UseDept, UseState, LayPlace, Depositary, AccountDate, OriginValue, EndValue, EndValueRate, "
             "UseYears, MethodId, AssetNote, Reduced) "
-            "select i, 'ZC' || substr('000' || i, -4), "
+            "select i, 'ZC' || case when i < 10 then '000' else '00' end || i, "
             "case i % 5 when 0 then '0301计算机设备' when 1 then '0302办公设备' when 2 then '0401汽车' "
             "when 3 then '0501办公家具' else '0201生产设备' end, "
             "case i % 4 when 0 then '台式电脑' when 1 then '激光打印机' when 2 then '小型轿车' else '办公桌' "

@@ -226,6 +226,7 @@ void TestOptions::saveListsByPosition()
 
 void TestOptions::saveListsWritesEveryRow()
 {
+    SKIP_ON_SERVER("the order of the writes is read from SQLite's rowid");
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
     QVERIFY(FillOptions(fixture, {0, 1, 2, 3, 4, 5, 6, 7, 8}));

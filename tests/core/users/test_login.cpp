@@ -103,6 +103,7 @@ void TestLogin::refusalChangesNothing()
 
 void TestLogin::wrongPasswordThenUnknownIdWithThatPassword()
 {
+    SKIP_ON_SERVER("a profile without cfg.ini (the fixture's names the server)");
     QVERIFY(!TryLogin(u"zhang"_s, u"bad"_s));
     QVERIFY(!TryLogin(u"wang"_s, u"Pw1"_s));
     QVERIFY(CurrentOperator().IsEmpty());
@@ -165,6 +166,7 @@ void TestLogin::lastLoginIdInConfigFile()
 
 void TestLogin::loginIntoNewProfileKeepsShippedSettings()
 {
+    SKIP_ON_SERVER("a profile without cfg.ini (the fixture's names the server)");
     // A first command-line login with --db in a profile without cfg.ini: the profile still opens its
     // built-in database afterwards.
     QVERIFY(!QFileInfo::exists(AppPaths::ConfigFile()));
@@ -175,6 +177,7 @@ void TestLogin::loginIntoNewProfileKeepsShippedSettings()
 
 void TestLogin::unwritableConfigFileDoesNotFailLogin()
 {
+    SKIP_ON_SERVER("a profile without cfg.ini (the fixture's names the server)");
     // A folder where cfg.ini should be: nothing can be written there, whoever runs the program.
     QVERIFY(QDir(m_db->Dir()).mkdir(u"cfg.ini"_s));
     TScriptedScope scripted;
