@@ -3,8 +3,13 @@
 -- 在一个空数据库中运行(lanshi-cli init-db --server "..."). 需要带 ICU 的 PostgreSQL 15 以上.
 -- 表名和列名不加引号, 服务器按小写保存; 程序的语句在发送前改写成服务器的写法.
 
--- 登录名和文字条件比较时不分大小写(桌面数据库就是这样比较的)
-CREATE COLLATION lanshi_nocase (provider = icu, locale = 'und-u-ks-level2', deterministic = false);
+-- 文字相等时不分英文字母的大小写(桌面数据库就是这样比较的): 程序语句中与文字比较的 = 和 <> 发送前改成 ~=~ 和 ~<>~.
+-- 只折叠 A-Z, 其他字母(如 É 与 é、全角字母)照常区分.
+CREATE FUNCTION lanshi_fold(t text) RETURNS text LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT translate(t, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz') $$;
+CREATE FUNCTION lanshi_text_eq(a text, b text) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT lanshi_fold(a) = lanshi_fold(b) $$;
+CREATE FUNCTION lanshi_text_ne(a text, b text) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT lanshi_fold(a) <> lanshi_fold(b) $$;
+CREATE OPERATOR ~=~ (LEFTARG = text, RIGHTARG = text, FUNCTION = lanshi_text_eq, COMMUTATOR = ~=~, NEGATOR = ~<>~);
+CREATE OPERATOR ~<>~ (LEFTARG = text, RIGHTARG = text, FUNCTION = lanshi_text_ne, COMMUTATOR = ~<>~, NEGATOR = ~=~);
 
 -- 两个日期之间跨过的年、季、月、日、周、时、分、秒的界限数, 与桌面数据库的 DateDiff 相同
 CREATE FUNCTION datediff(unit text, a timestamp, b timestamp) RETURNS bigint LANGUAGE sql IMMUTABLE AS $$ SELECT CASE unit WHEN 'yyyy' THEN extract(year FROM b)::bigint - extract(year FROM a)::bigint WHEN 'q' THEN (extract(year FROM b)::bigint - extract(year FROM a)::bigint) * 4 + (extract(month FROM b)::bigint - 1) / 3 - (extract(month FROM a)::bigint - 1) / 3 WHEN 'm' THEN (extract(year FROM b)::bigint - extract(year FROM a)::bigint) * 12 + extract(month FROM b)::bigint - extract(month FROM a)::bigint WHEN 'd' THEN (b::date - a::date)::bigint WHEN 'y' THEN (b::date - a::date)::bigint WHEN 'w' THEN (b::date - a::date)::bigint / 7 WHEN 'h' THEN (b::date - a::date)::bigint * 24 + extract(hour FROM b)::bigint - extract(hour FROM a)::bigint WHEN 'n' THEN ((b::date - a::date)::bigint * 24 + extract(hour FROM b)::bigint - extract(hour FROM a)::bigint) * 60 + extract(minute FROM b)::bigint - extract(minute FROM a)::bigint WHEN 's' THEN extract(epoch FROM date_trunc('second', b) - date_trunc('second', a))::bigint END $$;
@@ -176,13 +181,15 @@ CREATE TABLE link (
 
 -- 操作员
 CREATE TABLE operator (
-    LoginId VARCHAR(255) COLLATE lanshi_nocase NOT NULL PRIMARY KEY,
+    LoginId VARCHAR(255) NOT NULL PRIMARY KEY,
     "password" VARCHAR(255),
     Name VARCHAR(255),
     Contact VARCHAR(255),
     "note" VARCHAR(255),
     Rights TEXT
 );
+-- 登陆名不分英文字母大小写, 与登陆时的比较相同
+CREATE UNIQUE INDEX IX_operator_LoginId ON operator (lanshi_fold(LoginId));
 
 -- 系统设置(值可以是布尔值或文字, 所以存为文字)
 CREATE TABLE keyvalue (

@@ -292,6 +292,42 @@ bool StartsWithEquality(QStringView code)
     return code.startsWith(u'=') || code.startsWith(u"<>") || code.startsWith(u"!=");
 }
 
+// How an engine compares a text without ASCII case: a collation after the text or parameter (SQLite's
+// NOCASE), or operators of its own in place of = and <> (PostgreSQL, whose collations cannot fold ASCII
+// letters alone).
+struct TCaseBlindEquality
+{
+    QString Suffix;
+    QString Equal;    // replaces = and ==
+    QString NotEqual; // replaces <> and !=
+};
+
+// Replaces the comparison operator at the end (trailing) or start of code; false when there is none.
+bool ReplaceOperator(QString &code, qsizetype from, bool trailing, const TCaseBlindEquality &rule)
+{
+    qsizetype end = trailing ? code.size() : from;
+    if (trailing) {
+        while (end > 0 && code.at(end - 1).isSpace())
+            --end;
+    } else {
+        while (end < code.size() && code.at(end).isSpace())
+            ++end;
+    }
+    for (const auto &[op, replacement] : {std::pair{u"<>", &rule.NotEqual}, std::pair{u"!=", &rule.NotEqual},
+                                         std::pair{u"==", &rule.Equal}, std::pair{u"=", &rule.Equal}}) {
+        const QStringView text(op);
+        const qsizetype at = trailing ? end - text.size() : end;
+        if (at < 0 || at + text.size() > code.size() || QStringView(code).mid(at, text.size()) != text)
+            continue;
+        if (text == u"=" && ((trailing && at > 0 && QStringLiteral("<>!=").contains(code.at(at - 1))) ||
+                             (!trailing && at + 1 < code.size() && code.at(at + 1) == u'=')))
+            continue;
+        code.replace(at, text.size(), *replacement);
+        return true;
+    }
+    return false;
+}
+
 // Whether the end of the statement so far is inside the set list of an update: "a = 'x'" there assigns.
 bool InSetList(const QString &codeSoFar)
 {
@@ -301,18 +337,16 @@ bool InSetList(const QString &codeSoFar)
 }
 
 // An equality with a quoted text, or with a parameter whose value is a text, compares without ASCII case, as
-// the desktop database did: noCase (" collate …") follows the text or the parameter. With typedAssignments,
-// the values an update assigns stay as they are (the server would make them texts, which a number or date
-// column refuses).
-void CompareWithoutCase(QList<TSegment> &segments, const QVariantList &values, const QString &noCase,
-                        bool typedAssignments = false)
+// the desktop database did. The values an update assigns stay as they are.
+void CompareWithoutCase(QList<TSegment> &segments, const QVariantList &values, const TCaseBlindEquality &rule)
 {
+    const bool operators = !rule.Equal.isEmpty();
     QString codeSoFar; // the statement up to the segment, literals blanked
     int parameter = 0;
     for (int i = 0; i < segments.size(); ++i) {
         TSegment &segment = segments[i];
         if (segment.Literal) {
-            const bool assigned = typedAssignments && InSetList(codeSoFar);
+            const bool assigned = InSetList(codeSoFar);
             codeSoFar += QString(segment.Text.size(), QLatin1Char('_'));
             if (!segment.Text.startsWith(QLatin1Char('\'')) || assigned)
                 continue;
@@ -320,11 +354,17 @@ void CompareWithoutCase(QList<TSegment> &segments, const QVariantList &values, c
                 i > 0 && !segments.at(i - 1).Literal && EndsWithEquality(segments.at(i - 1).Text);
             const bool after = i + 1 < segments.size() && !segments.at(i + 1).Literal &&
                                StartsWithEquality(segments.at(i + 1).Text);
-            if (before || after)
-                segment.Text += noCase;
+            if (!before && !after)
+                continue;
+            if (!operators)
+                segment.Text += rule.Suffix;
+            else if (before)
+                ReplaceOperator(segments[i - 1].Text, 0, true, rule);
+            else
+                ReplaceOperator(segments[i + 1].Text, 0, false, rule);
             continue;
         }
-        const QString code = segment.Text;
+        QString code = segment.Text;
         QString rewritten;
         for (qsizetype k = 0; k < code.size(); ++k) {
             rewritten += code.at(k);
@@ -334,11 +374,20 @@ void CompareWithoutCase(QList<TSegment> &segments, const QVariantList &values, c
             const bool text =
                 parameter < values.size() && values.at(parameter).typeId() == QMetaType::QString;
             ++parameter;
-            if (typedAssignments && InSetList(codeSoFar))
+            if (!text || InSetList(codeSoFar))
                 continue;
-            if (text && (EndsWithEquality(QStringView(code).left(k)) ||
-                         StartsWithEquality(QStringView(code).mid(k + 1))))
-                rewritten += noCase;
+            const bool before = EndsWithEquality(QStringView(rewritten).chopped(1));
+            if (!before && !StartsWithEquality(QStringView(code).mid(k + 1)))
+                continue;
+            if (!operators) {
+                rewritten += rule.Suffix;
+            } else if (before) {
+                rewritten.chop(1);
+                ReplaceOperator(rewritten, 0, true, rule);
+                rewritten += QLatin1Char('?');
+            } else {
+                ReplaceOperator(code, k + 1, false, rule);
+            }
         }
         segment.Text = rewritten;
     }
@@ -389,7 +438,7 @@ public:
         const bool schema = DefinesSchema(sql);
         QList<TSegment> segments = SplitLiterals(schema ? sql : CollateOrderBy(sql));
         if (!schema)
-            CompareWithoutCase(segments, values, QStringLiteral(" collate nocase"));
+            CompareWithoutCase(segments, values, {QStringLiteral(" collate nocase"), {}, {}});
         // "left" is a keyword of SQLite (left join); the function is registered under another name.
         static const QRegularExpression leftCall(QStringLiteral("\\bleft\\s*\\("),
                                                  QRegularExpression::CaseInsensitiveOption);
@@ -477,8 +526,9 @@ const TSchemaNames &SchemaNames()
 
 // PostgreSQL: the program's statements as for SQLite (dates as canonical text, "top n" as "limit n"), names in
 // brackets as the folded names they are on the server, like without case, len as length; texts sorted by the
-// server's Chinese collation and nulls first, as SQLite sorts them; equality without case through the
-// database's collation lanshi_nocase. DateDiff is a function of the database (schema/postgresql.sql).
+// server's Chinese collation and nulls first, as SQLite sorts them; equality with a text through the
+// database's operators ~=~ and ~<>~, which fold ASCII letters only. DateDiff and the operators are defined by
+// the creation script (schema/postgresql.sql).
 class TPostgresDialect : public TSqlDialect
 {
 public:
@@ -489,7 +539,7 @@ public:
         const bool schema = DefinesSchema(sql);
         QList<TSegment> segments = SplitLiterals(schema ? sql : SortLikeSqlite(sql));
         if (!schema)
-            CompareWithoutCase(segments, values, QStringLiteral(" collate lanshi_nocase"), true);
+            CompareWithoutCase(segments, values, {{}, QStringLiteral("~=~"), QStringLiteral("~<>~")});
         static const QRegularExpression like(QStringLiteral("\\blike\\b"), QRegularExpression::CaseInsensitiveOption);
         static const QRegularExpression lenCall(QStringLiteral("\\blen\\s*\\("),
                                                 QRegularExpression::CaseInsensitiveOption);

@@ -295,9 +295,6 @@ void TestAssetWhere::textSelections_data()
 
 void TestAssetWhere::textSelections()
 {
-    if (TTestDatabase::OnServer() && (QByteArray(QTest::currentDataTag()).contains("any case") ||
-                                      QByteArray(QTest::currentDataTag()).contains("keeper")))
-        QSKIP("the server's case-blind collation also folds letters beyond ASCII and full-width forms");
     QFETCH(QVariantMap, conditions);
     QFETCH(QString, ids);
     TTestDatabase fixture;

@@ -519,8 +519,6 @@ void TestDatabase::textEquality_data()
 
 void TestDatabase::textEquality()
 {
-    if (TTestDatabase::OnServer() && QByteArray(QTest::currentDataTag()) != "number parameter")
-        QSKIP("the server's case-blind collation also folds letters beyond ASCII and full-width forms");
     QFETCH(QString, sql);
     QFETCH(QVariant, value);
     QFETCH(int, expected);

@@ -165,8 +165,10 @@ void TestSqlDialect::postgres_data()
     QTest::newRow("equality without case in conditions, not in what an update assigns")
         << u"update assets set Code=?, Name='x' where Kind=? and UseDept='a'"_s
         << QVariantList{QVariant(u"c"_s), QVariant(u"k"_s)}
-        << u"update assets set Code=?, Name='x' where Kind=? collate lanshi_nocase and UseDept='a' collate "
-           "lanshi_nocase"_s;
+        << u"update assets set Code=?, Name='x' where Kind~=~? and UseDept~=~'a'"_s;
+    QTest::newRow("either side, not equal") << u"where ?<>Code or 'b' != Name or Name = 'b'"_s
+                                            << QVariantList{QVariant(u"a"_s)}
+                                            << u"where ?~<>~Code or 'b' ~<>~ Name or Name ~=~ 'b'"_s;
     QTest::newRow("schema types") << u"alter table assets add Extra DOUBLE, add Day DATETIME, add Pic BLOB"_s
                                   << QVariantList{}
                                   << u"alter table assets add Extra double precision, add Day timestamp, add Pic "

@@ -296,8 +296,6 @@ void TestOperatorSet::writesFindLoginAsTheTableDoes_data()
 
 void TestOperatorSet::writesFindLoginAsTheTableDoes()
 {
-    if (TTestDatabase::OnServer())
-        QSKIP("the server's case-blind collation also folds letters beyond ASCII and full-width forms");
     QFETCH(bool, remove);
     QFETCH(QString, typed);
     QFETCH(QString, stored);
