@@ -2,13 +2,22 @@
 # A private PostgreSQL server for the tests: its own data folder, a port of its own on loopback, run as an
 # unprivileged user (the server refuses to run as root), trust login for the role "lanshi".
 #
-#   tools/pg_test_server.sh start DIR [PORT]   prints the connection settings for LANSHI_TEST_PG
+#   tools/pg_test_server.sh start DIR [PORT]   prints the connection settings for LANSHI_TEST_PG; without a
+#                                              port, the first free one from 54329 on
 #   tools/pg_test_server.sh stop DIR
 set -euo pipefail
 
 action=${1:?start or stop}
 dir=${2:?a data folder}
-port=${3:-54329}
+port=${3:-}
+if [ -z "$port" ]; then
+    for candidate in $(seq 54329 54399); do
+        if ! (exec 3<>"/dev/tcp/127.0.0.1/$candidate") 2>/dev/null; then
+            port=$candidate
+            break
+        fi
+    done
+fi
 bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)
 [ -x "$bin/postgres" ] || { echo "no PostgreSQL server installed (package postgresql)" >&2; exit 1; }
 
