@@ -264,10 +264,6 @@ void TAssetsSet::Save()
     try {
         int id = IdFld()->AsInteger();
         const bool insert = id == 0;
-        if (insert) {
-            GlobalRecordSet().Query(QStringLiteral("select max(Id) from assets"));
-            id = GlobalRecordSet().DataSet()->Field(0)->AsInteger() + 1;
-        }
         TDBParameters params{DBParam(QStringLiteral("Id"), id),
                              DBParam(QStringLiteral("Reduced"), ReducedFld()->AsInteger())};
         for (const char *column : SavedColumns) {
@@ -275,7 +271,9 @@ void TAssetsSet::Save()
             params.append(DBParam(name, ds->FieldByName(name)->Value()));
         }
         if (insert)
-            GlobalDatabase().Execute(QString::fromLatin1(InsertSql), params);
+            id = GlobalDatabase().InsertWithNewKey(
+                [&] { return HighestKey(QStringLiteral("select max(Id) from assets")); },
+                QString::fromLatin1(InsertSql), params);
         else
             GlobalDatabase().ExecOneRow(QString::fromLatin1(UpdateSql), params, AssetGoneMessage);
         IdFld()->SetAsInteger(id);

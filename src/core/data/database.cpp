@@ -23,6 +23,17 @@ std::function<QString(const QString &)> &AliasResolver()
     return resolver;
 }
 
+// A unique key refused the row (PostgreSQL, SQL Server, SQLite), or PostgreSQL ended the statement to break
+// a deadlock: nothing was changed, and the statement may be tried again.
+bool KeyTaken(const QSqlError &error)
+{
+    static const QStringList codes{QStringLiteral("23505"), QStringLiteral("40P01"), QStringLiteral("2627"),
+                                   QStringLiteral("2601"),  QStringLiteral("1555"),  QStringLiteral("2067")};
+    const QString code = error.nativeErrorCode();
+    return codes.contains(code) || (code == QLatin1String("19") &&
+                                    error.databaseText().contains(QLatin1String("UNIQUE constraint failed")));
+}
+
 QString DriverMessage(const QSqlError &error)
 {
     QString database = error.databaseText().trimmed();
@@ -341,8 +352,11 @@ QSqlQuery TDatabase::Run(const TPrepared &prepared, const QString &sql, bool for
         Fail(DriverMessage(query.lastError()), sql);
     for (int i = 0; i < prepared.Values.size(); ++i)
         query.bindValue(i, prepared.Values.at(i));
-    if (!query.exec())
+    if (!query.exec()) {
+        if (KeyTaken(query.lastError()))
+            throw EKeyTaken(DriverMessage(query.lastError()) + QStringLiteral("\r\n") + sql);
         Fail(DriverMessage(query.lastError()), sql);
+    }
     return query;
 }
 
@@ -378,6 +392,34 @@ int TDatabase::ExecSQL(const QString &sql, const TDBParameters &params, const Tx
 {
     FinishOpenReads();
     return Run(Prepare(sql, params, blobParams), sql, false).numRowsAffected();
+}
+
+int TDatabase::InsertWithNewKey(const std::function<int()> &highestKey, const QString &insertSql,
+                                TDBParameters params, const QString &keyName)
+{
+    // A failed statement ends a PostgreSQL transaction unless it ran inside a savepoint.
+    const bool savepoint = m_inTransaction && Connection().driverName() == QLatin1String("QPSQL");
+    int key = highestKey() + 1;
+    for (int attempt = 1;; ++attempt) {
+        for (TDBParameter &param : params) {
+            if (param.Name.compare(keyName, Qt::CaseInsensitive) == 0)
+                param.Value = key;
+        }
+        try {
+            if (savepoint)
+                Execute(QStringLiteral("savepoint lanshi_new_key"));
+            Execute(insertSql, params);
+            if (savepoint)
+                Execute(QStringLiteral("release savepoint lanshi_new_key"));
+            return key;
+        } catch (const EKeyTaken &) {
+            if (savepoint)
+                Execute(QStringLiteral("rollback to savepoint lanshi_new_key"));
+            if (attempt == KeyAttempts)
+                throw;
+        }
+        key = std::max(highestKey() + 1, key + 1);
+    }
 }
 
 void TDatabase::ExecOneRow(const QString &sql, const TDBParameters &params, const QString &goneMessage)
@@ -468,7 +510,8 @@ QString TDatabase::DateLiteral(const QDate &date) const
                              .arg(date.day(), 2, 10, QLatin1Char('0'));
     // The PostgreSQL dialect reads the desktop database's literal as SQLite's does.
     const bool sqlServer = IsNotJet() && ProviderName().compare(PostgresProvider, Qt::CaseInsensitive) != 0;
-    return sqlServer ? QLatin1Char('\'') + text + QLatin1Char('\'') : QLatin1Char('#') + text + QLatin1Char('#');
+    return sqlServer ? QLatin1Char('\'') + text + QLatin1Char('\'')
+                     : QLatin1Char('#') + text + QLatin1Char('#');
 }
 
 void TDatabase::BeginTrans()

@@ -57,6 +57,14 @@ public:
     // are undone and throw EDatabaseError. A statement error throws as Execute.
     void ExecOneRow(const QString &sql, const TDBParameters &params,
                     const QString &goneMessage = RowGoneMessage);
+    // Inserts a row whose key is the highest the table holds plus one, as highestKey reads it; params has the
+    // key under keyName, whose value is set here. Another session may take the same key between the read and
+    // the insert (on a server, or between two programs on one file): the key is read again and the insert
+    // retried, up to KeyAttempts times, in the same transaction (inside a savepoint on a server that needs
+    // one to go on after an error). Returns the key stored; throws as Execute.
+    int InsertWithNewKey(const std::function<int()> &highestKey, const QString &insertSql,
+                         TDBParameters params, const QString &keyName = QStringLiteral("Id"));
+    static constexpr int KeyAttempts = 20;
     // What a write by key says when its row is gone, unless the table has its own words.
     static inline const QString RowGoneMessage = QStringLiteral("该记录已不存在,可能已被其他用户删除.");
     // Runs a query for a record set: rows are read forward only. Throws as Execute.
@@ -85,7 +93,8 @@ public:
     QString DataSourceName() const { return ConnectionParam(QStringLiteral("Data Source")); }
     QString ProviderName() const { return ConnectionParam(QStringLiteral("Provider")); }
     bool IsNotJet() const { return ProviderName() != JetProvider; }
-    // #2008-01-26# on the desktop database and PostgreSQL (whose dialect reads it), '2008-01-26' on SQL Server.
+    // #2008-01-26# on the desktop database and PostgreSQL (whose dialect reads it), '2008-01-26' on SQL
+    // Server.
     QString DateLiteral(const QDate &date) const;
     QString DateLiteral(const QDateTime &date) const { return DateLiteral(date.date()); }
 

@@ -377,3 +377,12 @@ TRecordSet &GlobalRecordSet()
     static TRecordSet recordSet;
     return recordSet;
 }
+
+int HighestKey(const QString &sql)
+{
+    TRecordSet &scratch = GlobalRecordSet();
+    if (scratch.Query(sql) == 0)
+        return 0;
+    scratch.DataSet()->First();
+    return scratch.DataSet()->Field(0)->AsInteger();
+}

@@ -78,3 +78,6 @@ private:
 
 // The shared scratch record set for one-off queries; each query replaces the previous result.
 TRecordSet &GlobalRecordSet();
+// The first value of a query on the shared record set as a whole number, 0 when there is none: the highest
+// key of a table, read as the record sets read it (a failing query shows its statement).
+int HighestKey(const QString &sql);

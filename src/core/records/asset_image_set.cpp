@@ -87,11 +87,11 @@ int TAssetImageSet::AddImage(int assetId, const QString &ext, const TPicture &pi
     CheckTextWidth(*m_subject, subject, QStringLiteral("图片名称"));
     TDatabase &db = GlobalDatabase();
     TTransaction transaction(db);
-    GlobalRecordSet().Query(QStringLiteral("select max(Id) from assetimages"));
-    const int id = GlobalRecordSet().DataSet()->Field(0)->AsInteger() + 1;
-    db.Execute(QStringLiteral("insert into assetimages(Id, AssetId, Subject)values(:Id, :AssetId, :Subject)"),
-               {DBParam(QStringLiteral("Id"), id), DBParam(QStringLiteral("AssetId"), assetId),
-                TextParam(QStringLiteral("Subject"), subject)});
+    const int id = db.InsertWithNewKey(
+        [&] { return HighestKey(QStringLiteral("select max(Id) from assetimages")); },
+        QStringLiteral("insert into assetimages(Id, AssetId, Subject)values(:Id, :AssetId, :Subject)"),
+        {DBParam(QStringLiteral("Id"), 0), DBParam(QStringLiteral("AssetId"), assetId),
+         TextParam(QStringLiteral("Subject"), subject)});
     WriteImage(id, ext, picture);
     transaction.Commit();
 

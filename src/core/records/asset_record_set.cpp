@@ -36,16 +36,14 @@ void TAssetRecordSet::Save()
         ds->Edit();
     int id = m_id->AsInteger();
     const bool insert = id == 0;
-    if (insert) {
-        GlobalRecordSet().Query(QStringLiteral("select max(Id) from %1").arg(m_statements.Table));
-        id = GlobalRecordSet().DataSet()->Field(0)->AsInteger() + 1;
-    }
     TDBParameters params;
     for (const QString &column : std::as_const(m_statements.Columns))
         params.append(
             DBParam(column, column == QLatin1String("Id") ? QVariant(id) : ds->FieldByName(column)->Value()));
     if (insert)
-        GlobalDatabase().Execute(m_statements.Insert, params);
+        id = GlobalDatabase().InsertWithNewKey(
+            [&] { return HighestKey(QStringLiteral("select max(Id) from %1").arg(m_statements.Table)); },
+            m_statements.Insert, params);
     else
         GlobalDatabase().ExecOneRow(m_statements.Update, params);
     m_id->SetAsInteger(id);

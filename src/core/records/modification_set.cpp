@@ -39,10 +39,12 @@ const TModificationField ModificationFields[TModificationSet::FieldTotal] = {
 };
 
 const char InsertSql[] =
-    "insert into modification(Id, AssetId, ModifyDate, UseDept1, UseDept2, UseState1, UseState2, Depositary1, "
+    "insert into modification(Id, AssetId, ModifyDate, UseDept1, UseDept2, UseState1, UseState2, "
+    "Depositary1, "
     "Depositary2, Layplace1, Layplace2, OriginalValue1, OriginalValue2, Qty1, Qty2, Description, Handman, "
     "Sanctionman, ModifyReason, Remark)values(:Id, :AssetId, :ModifyDate, :UseDept1, :UseDept2, :UseState1, "
-    ":UseState2, :Depositary1, :Depositary2, :Layplace1, :Layplace2, :OriginalValue1, :OriginalValue2, :Qty1, "
+    ":UseState2, :Depositary1, :Depositary2, :Layplace1, :Layplace2, :OriginalValue1, :OriginalValue2, "
+    ":Qty1, "
     ":Qty2, :Description, :Handman, :Sanctionman, :ModifyReason, :Remark)";
 
 const char UpdateSql[] =
@@ -58,7 +60,8 @@ TModificationSet::TModificationSet(QObject *parent) : TRecordSet(parent)
 {
     for (int i = 0; i < FieldTotal; ++i) {
         const TModificationField &f = ModificationFields[i];
-        m_fields[i] = AddField(f.Type, QString::fromLatin1(f.Name), f.Size, f.Visible, QString::fromUtf8(f.Caption));
+        m_fields[i] =
+            AddField(f.Type, QString::fromLatin1(f.Name), f.Size, f.Visible, QString::fromUtf8(f.Caption));
     }
 }
 
@@ -72,14 +75,14 @@ int TModificationSet::WriteRow()
 {
     int id = IdFld()->AsInteger();
     const bool insert = id == 0;
-    if (insert) {
-        GlobalRecordSet().Query(QStringLiteral("select max(Id) from modification"));
-        id = GlobalRecordSet().DataSet()->Field(0)->AsInteger() + 1;
-    }
     TDBParameters params{DBParam(QStringLiteral("Id"), id)};
     for (int i = 1; i < FieldTotal; ++i)
         params.append(DBParam(m_fields[i]->FieldName(), m_fields[i]->Value()));
-    GlobalDatabase().Execute(QString::fromLatin1(insert ? InsertSql : UpdateSql), params);
+    if (insert)
+        return GlobalDatabase().InsertWithNewKey(
+            [&] { return HighestKey(QStringLiteral("select max(Id) from modification")); },
+            QString::fromLatin1(InsertSql), params);
+    GlobalDatabase().Execute(QString::fromLatin1(UpdateSql), params);
     return id;
 }
 

@@ -120,16 +120,11 @@ void TRep::LoadTemplate(int id)
 
 void TRep::AddTemplate(int groupId, const QString &title)
 {
-    TRecordSet &scratch = GlobalRecordSet();
-    int id = 0;
-    if (scratch.Query(QStringLiteral("select top 1 Id from report order by Id desc")) > 0) {
-        scratch.DataSet()->First();
-        id = scratch.DataSet()->Field(0)->AsInteger();
-    }
-    GlobalDatabase().Execute(QStringLiteral("insert into report(Id,GrpId,Title)values(:Id,:GroupId,:Title)"),
-                             {DBParam(QStringLiteral("Id"), id + 1),
-                              DBParam(QStringLiteral("GroupId"), groupId),
-                              DBParam(QStringLiteral("Title"), title)});
+    GlobalDatabase().InsertWithNewKey(
+        [&] { return HighestKey(QStringLiteral("select top 1 Id from report order by Id desc")); },
+        QStringLiteral("insert into report(Id,GrpId,Title)values(:Id,:GroupId,:Title)"),
+        {DBParam(QStringLiteral("Id"), 0), DBParam(QStringLiteral("GroupId"), groupId),
+         DBParam(QStringLiteral("Title"), title)});
 }
 
 void TRep::DeleteTemplate(int id)

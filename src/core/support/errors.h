@@ -31,6 +31,14 @@ public:
     using EDatabaseError::EDatabaseError;
 };
 
+// A row change refused because its key is taken, or because the server ended it to break a deadlock with
+// another session: the statement changed nothing and may be tried again.
+class EKeyTaken : public EDatabaseError
+{
+public:
+    using EDatabaseError::EDatabaseError;
+};
+
 // A text that does not convert to the wanted type (a number, a date).
 class EConvertError : public Exception
 {
