@@ -70,6 +70,8 @@ private Q_SLOTS:
         QTest::newRow("sql server to service") << 0 << 2;
         QTest::newRow("service to jet") << 2 << 1;
         QTest::newRow("jet to sql server") << 1 << 0;
+        QTest::newRow("jet to postgres") << 1 << 3;
+        QTest::newRow("postgres to service") << 3 << 2;
     }
 
     void providerNamesAndPages()
@@ -82,11 +84,12 @@ private Q_SLOTS:
         auto *pages = Child<QStackedWidget>(frm, "stkParams1");
         const QStringList names{QStringLiteral("Microsoft OLE DB Provider for Sql Server"),
                                 QStringLiteral("Microsoft Jet 4.0 OLE DB Provider"),
-                                QStringLiteral("DaVeru Dip Provider for Sql Server")};
+                                QStringLiteral("DaVeru Dip Provider for Sql Server"),
+                                QStringLiteral("PostgreSQL")};
         const QStringList pageNames{QStringLiteral("tsSqlServer1"), QStringLiteral("tsJet1"),
-                                    QStringLiteral("tsDip1")};
-        QCOMPARE(providers->count(), 3);
-        for (int i = 0; i < 3; ++i)
+                                    QStringLiteral("tsDip1"), QStringLiteral("tsPostgres1")};
+        QCOMPARE(providers->count(), 4);
+        for (int i = 0; i < 4; ++i)
             QCOMPARE(providers->itemText(i), names.at(i));
 
         QCOMPARE(providers->currentIndex(), stored);
