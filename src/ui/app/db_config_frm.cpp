@@ -5,7 +5,7 @@
 #include "app/db_configer.h"
 #include "forms/focus_mover.h"
 #include "support/action.h"
-#include "support/errors.h"
+#include "support/edit_rules.h"
 #include "support/interaction.h"
 
 #include <QStyle>
@@ -48,6 +48,11 @@ void TDBConfigFrm::FormCreate()
     ui->edtJetPassword1->setText(cfg.jetPw);
     ui->edtDipUrl1->setText(cfg.dipUrl);
     ui->edtDipUser1->setText(cfg.dipUser);
+    ui->edtPgServer1->setText(cfg.pgServer);
+    ui->edtPgPort1->setText(QString::number(cfg.pgPort));
+    ui->edtPgDb1->setText(cfg.pgDb);
+    ui->edtPgUser1->setText(cfg.pgUser);
+    ui->edtPgPassword1->setText(cfg.pgPw);
     chkDefault1Click();
     ui->cmbProvider1->setCurrentIndex(cfg.providerIdx);
     cmbProvider1Change(ui->cmbProvider1->currentIndex());
@@ -96,10 +101,9 @@ void TDBConfigFrm::OkBtn1Click()
 
 void TDBConfigFrm::SaveFields()
 {
-    bool isNumber = false;
-    const int port = ui->edtPort1->text().toInt(&isNumber);
-    if (!isNumber)
-        throw EConvertError(QStringLiteral("\"%1\" 不是有效的整数.").arg(ui->edtPort1->text()));
+    // Both ports are converted before anything is copied, so a bad one leaves the settings as they were.
+    const int port = TextToInteger(ui->edtPort1->text());
+    const int pgPort = TextToInteger(ui->edtPgPort1->text());
 
     TDBConfiger &cfg = *m_configer;
     cfg.providerIdx = ui->cmbProvider1->currentIndex();
@@ -115,5 +119,10 @@ void TDBConfigFrm::SaveFields()
     cfg.jetPw = ui->edtJetPassword1->text();
     cfg.dipUrl = ui->edtDipUrl1->text();
     cfg.dipUser = ui->edtDipUser1->text();
+    cfg.pgServer = ui->edtPgServer1->text();
+    cfg.pgPort = pgPort;
+    cfg.pgDb = ui->edtPgDb1->text();
+    cfg.pgUser = ui->edtPgUser1->text();
+    cfg.pgPw = ui->edtPgPassword1->text();
     cfg.SaveSettings();
 }

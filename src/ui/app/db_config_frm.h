@@ -27,7 +27,8 @@ private:
     void chkDefault1Click();
     void btnBrowse1Click();
     void OkBtn1Click();
-    // Copies the fields into the settings object and saves them; throws EConvertError for a bad port.
+    // Copies the fields into the settings object and saves them; throws EConvertError for a bad port of
+    // either server.
     void SaveFields();
 
     std::unique_ptr<Ui::TDBConfigFrm> ui;

@@ -1,7 +1,8 @@
 // The connection dialog: settings in and out of cfg.ini, the provider pages, the default-connection rule,
-// the port conversion, the file chooser and the keyboard.
+// the port conversion of both servers, the file chooser and the keyboard.
 #include "app/db_config_frm.h"
 #include "app/db_configer.h"
+#include "app/ini_file.h"
 #include "form_driving.h"
 #include "scripted_interaction.h"
 #include "support/app_paths.h"
@@ -70,6 +71,8 @@ private Q_SLOTS:
         QTest::newRow("sql server to service") << 0 << 2;
         QTest::newRow("service to jet") << 2 << 1;
         QTest::newRow("jet to sql server") << 1 << 0;
+        QTest::newRow("jet to postgres") << 1 << 3;
+        QTest::newRow("postgres to service") << 3 << 2;
     }
 
     void providerNamesAndPages()
@@ -82,11 +85,12 @@ private Q_SLOTS:
         auto *pages = Child<QStackedWidget>(frm, "stkParams1");
         const QStringList names{QStringLiteral("Microsoft OLE DB Provider for Sql Server"),
                                 QStringLiteral("Microsoft Jet 4.0 OLE DB Provider"),
-                                QStringLiteral("DaVeru Dip Provider for Sql Server")};
+                                QStringLiteral("DaVeru Dip Provider for Sql Server"),
+                                QStringLiteral("PostgreSQL")};
         const QStringList pageNames{QStringLiteral("tsSqlServer1"), QStringLiteral("tsJet1"),
-                                    QStringLiteral("tsDip1")};
-        QCOMPARE(providers->count(), 3);
-        for (int i = 0; i < 3; ++i)
+                                    QStringLiteral("tsDip1"), QStringLiteral("tsPostgres1")};
+        QCOMPARE(providers->count(), 4);
+        for (int i = 0; i < 4; ++i)
             QCOMPARE(providers->itemText(i), names.at(i));
 
         QCOMPARE(providers->currentIndex(), stored);
@@ -142,6 +146,11 @@ private Q_SLOTS:
             cfg.jetPw = QStringLiteral("pw2");
             cfg.dipUrl = QStringLiteral("http://dip.example/conn");
             cfg.dipUser = QStringLiteral("dipper");
+            cfg.pgServer = QStringLiteral("pg.example");
+            cfg.pgPort = 6543;
+            cfg.pgDb = QStringLiteral("资产库");
+            cfg.pgUser = QStringLiteral("lanshi");
+            cfg.pgPw = QStringLiteral("pw3");
         });
         TDBConfigFrm frm;
         QCOMPARE(Edit(frm, "edtServer1")->text(), QStringLiteral("财务服务器"));
@@ -157,6 +166,72 @@ private Q_SLOTS:
         QCOMPARE(Edit(frm, "edtJetPassword1")->echoMode(), QLineEdit::Password);
         QCOMPARE(Edit(frm, "edtDipUrl1")->text(), QStringLiteral("http://dip.example/conn"));
         QCOMPARE(Edit(frm, "edtDipUser1")->text(), QStringLiteral("dipper"));
+        QCOMPARE(Edit(frm, "edtPgServer1")->text(), QStringLiteral("pg.example"));
+        QCOMPARE(Edit(frm, "edtPgPort1")->text(), QStringLiteral("6543"));
+        QCOMPARE(Edit(frm, "edtPgDb1")->text(), QStringLiteral("资产库"));
+        QCOMPARE(Edit(frm, "edtPgUser1")->text(), QStringLiteral("lanshi"));
+        QCOMPARE(Edit(frm, "edtPgPassword1")->text(), QStringLiteral("pw3"));
+        QCOMPARE(Edit(frm, "edtPgPassword1")->echoMode(), QLineEdit::Password);
+    }
+
+    // A profile that never had a PostgreSQL server shows the usual port.
+    void newProfileShowsPostgresDefaultPort()
+    {
+        TDBConfigFrm frm;
+        QCOMPARE(Edit(frm, "edtPgPort1")->text(), QStringLiteral("5432"));
+        QVERIFY(Edit(frm, "edtPgServer1")->text().isEmpty());
+    }
+
+    // PostgreSQL chosen and filled in as a person would: its five keys reach cfg.ini (the password not
+    // readable there), the connection uses them, and the dialog opened again shows them.
+    void postgresIsSavedAndShownAgain()
+    {
+        TScriptedScope scripted;
+        {
+            TDBConfigFrm frm;
+            QVERIFY(ShowActive(&frm));
+            auto *providers = Child<QComboBox>(frm, "cmbProvider1");
+            providers->setFocus();
+            QTest::keyClick(providers, Qt::Key_End);
+            QCOMPARE(providers->currentText(), QStringLiteral("PostgreSQL"));
+            QCOMPARE(Child<QStackedWidget>(frm, "stkParams1")->currentWidget()->objectName(),
+                     QStringLiteral("tsPostgres1"));
+            TypeInto(&frm, "edtPgServer1", QStringLiteral("db-server"));
+            TypeInto(&frm, "edtPgPort1", QStringLiteral("5433"));
+            TypeInto(&frm, "edtPgDb1", QStringLiteral("固定资产"));
+            TypeInto(&frm, "edtPgUser1", QStringLiteral("clerk"));
+            TypeInto(&frm, "edtPgPassword1", QStringLiteral("Geheim9"));
+            Child<QPushButton>(frm, "OkBtn1")->click();
+            QCOMPARE(frm.result(), int(QDialog::Accepted));
+            QVERIFY2(scripted->Messages.isEmpty(), qPrintable(scripted->LastMessageText()));
+            QCOMPARE(frm.ConnectionString(),
+                     TDBConfiger::PostgresConnectionString(
+                         QStringLiteral("db-server"), 5433, QStringLiteral("固定资产"),
+                         QStringLiteral("clerk"), QStringLiteral("Geheim9")));
+        }
+
+        QFile file(AppPaths::ConfigFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray stored = file.readAll();
+        for (const QString &line :
+             {QStringLiteral("providerIdx=3"), QStringLiteral("pgServer=db-server"),
+              QStringLiteral("pgPort=5433"), QStringLiteral("pgDb=固定资产"), QStringLiteral("pgUser=clerk")})
+            QVERIFY2(stored.contains(TIniFile::ToGbk(line)), qPrintable(line));
+        QVERIFY(stored.contains("pgPw="));
+        QVERIFY(!stored.contains("Geheim9"));
+
+        TDBConfiger saved;
+        QCOMPARE(saved.pgPw, QStringLiteral("Geheim9"));
+
+        TDBConfigFrm again;
+        QCOMPARE(Child<QComboBox>(again, "cmbProvider1")->currentIndex(), int(TDBConfiger::ProviderPostgres));
+        QCOMPARE(Child<QStackedWidget>(again, "stkParams1")->currentWidget()->objectName(),
+                 QStringLiteral("tsPostgres1"));
+        QCOMPARE(Edit(again, "edtPgServer1")->text(), QStringLiteral("db-server"));
+        QCOMPARE(Edit(again, "edtPgPort1")->text(), QStringLiteral("5433"));
+        QCOMPARE(Edit(again, "edtPgDb1")->text(), QStringLiteral("固定资产"));
+        QCOMPARE(Edit(again, "edtPgUser1")->text(), QStringLiteral("clerk"));
+        QCOMPARE(Edit(again, "edtPgPassword1")->text(), QStringLiteral("Geheim9"));
     }
 
     void okSavesSettings()
@@ -223,6 +298,49 @@ private Q_SLOTS:
                  qPrintable(scripted->LastMessageText()));
         QVERIFY(SettingsAsShipped());
         QCOMPARE(frm.Configer().providerIdx, shipped);
+    }
+
+    // The PostgreSQL port is refused exactly as the SQL Server port is: the same message, nothing saved.
+    void badPostgresPortAsOnSqlServerPage_data()
+    {
+        QTest::addColumn<QString>("port");
+        QTest::newRow("letters") << QStringLiteral("abc");
+        QTest::newRow("fraction") << QStringLiteral("5432.0");
+        QTest::newRow("too large") << QStringLiteral("99999999999");
+        QTest::newRow("empty") << QString();
+    }
+
+    void badPostgresPortAsOnSqlServerPage()
+    {
+        QFETCH(QString, port);
+        TScriptedScope scripted;
+        {
+            TDBConfigFrm frm;
+            Child<QComboBox>(frm, "cmbProvider1")->setCurrentIndex(TDBConfiger::ProviderSqlServer);
+            Edit(frm, "edtPort1")->setText(port);
+            Child<QPushButton>(frm, "OkBtn1")->click();
+        }
+        QCOMPARE(scripted->Messages.size(), 1);
+        const TMessageRequest onSqlServerPage = scripted->Messages.first();
+
+        TDBConfigFrm frm;
+        const int shipped = frm.Configer().providerIdx;
+        Child<QComboBox>(frm, "cmbProvider1")->setCurrentIndex(TDBConfiger::ProviderPostgres);
+        Edit(frm, "edtPgServer1")->setText(QStringLiteral("db-server"));
+        Edit(frm, "edtPgPort1")->setText(port);
+        Child<QPushButton>(frm, "OkBtn1")->click();
+
+        QCOMPARE(frm.result(), int(QDialog::Accepted));
+        QCOMPARE(scripted->Messages.size(), 2);
+        const TMessageRequest onPostgresPage = scripted->Messages.last();
+        QCOMPARE(int(onPostgresPage.Kind), int(onSqlServerPage.Kind));
+        QCOMPARE(onPostgresPage.Caption, onSqlServerPage.Caption);
+        QCOMPARE(onPostgresPage.Text, onSqlServerPage.Text);
+        QVERIFY2(onPostgresPage.Text.contains(QStringLiteral("\"%1\" 不是有效的整数.").arg(port)),
+                 qPrintable(onPostgresPage.Text));
+        QVERIFY(SettingsAsShipped());
+        QCOMPARE(frm.Configer().providerIdx, shipped);
+        QVERIFY(frm.Configer().pgServer.isEmpty());
     }
 
     void cancelSavesNothing_data()
