@@ -41,6 +41,13 @@ private:
     bool m_valid = false;
 };
 
+// Skips a test whose subject only a database server has (several sessions writing at once).
+#define SKIP_ON_SERVER_ONLY()                                                                                \
+    do {                                                                                                     \
+        if (!TTestDatabase::OnServer())                                                                      \
+            QSKIP("only on a database server (make test-pg)");                                               \
+    } while (false)
+
 // Skips a test whose subject only the embedded database has (its file, its tools).
 #define SKIP_ON_SERVER(why)                                                                                  \
     do {                                                                                                     \
