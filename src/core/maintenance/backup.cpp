@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "data/sqlite_functions.h"
+#include "server_backup.h"
 #include "support/errors.h"
 #include "support/interaction.h"
 #include "support/messages.h"
@@ -193,6 +194,10 @@ QString SqlServerRestoreStatement(const QString &database, const QString &fileNa
 
 void BackupDatabase(TDatabase &db, const QString &fileName)
 {
+    if (IsPostgres(db)) {
+        DumpServerDatabase(db, fileName);
+        return;
+    }
     if (!IsEmbedded(db)) {
         db.Execute(SqlServerBackupStatement(db.ConnectionParam(QStringLiteral("Initial Catalog")), fileName));
         return;
@@ -287,6 +292,8 @@ QString SafetyCopyName(const QString &databaseFile, const QDateTime &at)
 
 QString RestoreDatabase(TDatabase &db, const QString &fileName, const TFileReplacer &replace)
 {
+    if (IsPostgres(db))
+        return RestoreServerDatabase(db, fileName);
     if (!IsEmbedded(db)) {
         const QString database = db.ConnectionParam(QStringLiteral("Initial Catalog"));
         db.Execute(QStringLiteral("use Master"));

@@ -44,8 +44,9 @@ inline const QString RestoreCopyFailedMessage =
     QStringLiteral("恢复时,复制文件失败,请检查数据文件是否正在使用.");
 
 // Copies the whole database to fileName, replacing it. The embedded database is copied through SQLite's
-// online backup while the connection stays open, to a temporary name renamed into place once complete.
-// Throws Exception with BackupCopyFailedMessage (embedded) or the database error (SQL Server).
+// online backup while the connection stays open, to a temporary name renamed into place once complete; a
+// PostgreSQL database is dumped by pg_dump (server_backup.h). Throws Exception with BackupCopyFailedMessage
+// (embedded, PostgreSQL) or the database error (SQL Server).
 void BackupDatabase(TDatabase &db, const QString &fileName);
 
 // Why fileName cannot be restored into the embedded database (not an SQLite database, damaged, or without
@@ -62,7 +63,8 @@ void ReplaceByCopy(const QString &from, const QString &to);
 // (Exception, nothing changed) when CheckRestoreFile finds fault with it; the current database is kept as a
 // safety copy beside it (SafetyCopyName); the connection closes, replace puts the file in place and the
 // connection reopens. When that fails the safety copy is put back, the connection reopened and
-// RestoreCopyFailedMessage thrown. Returns the safety copy's path (empty on SQL Server).
+// RestoreCopyFailedMessage thrown. A PostgreSQL database is restored by pg_restore (server_backup.h). Returns
+// the safety copy's path (empty on SQL Server).
 QString RestoreDatabase(TDatabase &db, const QString &fileName, const TFileReplacer &replace = ReplaceByCopy);
 // The safety copy of databaseFile taken at a moment: "lanshi.mdb" gives "lanshi.restore-20080126-093005.mdb".
 QString SafetyCopyName(const QString &databaseFile, const QDateTime &at);

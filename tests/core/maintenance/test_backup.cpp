@@ -81,6 +81,7 @@ private Q_SLOTS:
     void autoBackupOnExit();
     void autoBackupFailureIsShown();
     void autoBackupWithoutConnection();
+    void serverBackupAndRestore();
 };
 
 void TestBackup::storedFolderEndsWithSeparator_data()
@@ -454,4 +455,34 @@ void TestBackup::autoBackupWithoutConnection()
 }
 
 QTEST_GUILESS_MAIN(TestBackup)
+// On PostgreSQL the server's own tools do the work: a dump, a refused file that changes nothing, and a restore
+// that brings the dump back and keeps a dump of what it replaced.
+void TestBackup::serverBackupAndRestore()
+{
+    SKIP_ON_SERVER_ONLY();
+    TTestDatabase fixture;
+    QVERIFY(fixture.IsValid());
+    QVERIFY(AddAsset(fixture, 1, u"电脑"_s));
+    const QString dump = QDir(fixture.Dir()).filePath(u"备份 1.bak"_s);
+    BackupDatabase(GlobalDatabase(), dump);
+    QVERIFY(QFile(dump).size() > 0);
+    QVERIFY(!QFile::exists(dump + u".part"_s));
+
+    QVERIFY(AddAsset(fixture, 2, u"打印机"_s));
+    const QString names = AssetNames();
+    const QString notADump = QDir(fixture.Dir()).filePath(u"other.bak"_s);
+    WriteFile(notADump, "SQLite format 3");
+    QVERIFY_THROWS_EXCEPTION(Exception, RestoreDatabase(GlobalDatabase(), notADump));
+    QCOMPARE(AssetNames(), names);
+
+    TScriptedScope scripted;
+    const QString safety = RestoreDatabase(GlobalDatabase(), dump);
+    QVERIFY(GlobalDatabase().Connected());
+    QCOMPARE(AssetNames(), u"ZC1 电脑"_s);
+    QVERIFY2(QFile(safety).size() > 0, qPrintable(safety));
+    // the safety copy holds what was replaced
+    RestoreDatabase(GlobalDatabase(), safety);
+    QCOMPARE(AssetNames(), names);
+}
+
 #include "test_backup.moc"
