@@ -570,8 +570,8 @@ public:
         QSqlQuery probe(db);
         if (!probe.exec(QStringLiteral("select 1 from pg_collation where collname = '%1'").arg(ChineseCollation)) ||
             !probe.next())
-            throw EDatabaseError(QStringLiteral("数据库服务器没有中文排序规则 \"%1\": 需要用 ICU 编译的 PostgreSQL "
-                                                "(10 版以上), 文字才能按拼音排序.")
+            throw EDatabaseError(QStringLiteral("数据库服务器没有中文排序规则 \"%1\": 需要用 ICU 编译的 PostgreSQL, "
+                                                "文字才能按拼音排序.")
                                      .arg(ChineseCollation));
     }
 
