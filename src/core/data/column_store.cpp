@@ -212,6 +212,9 @@ QVariant TValueColumn::Value(qsizetype row) const
     case TStorage::Text:
         if (m_textIds[r] == NullText)
             return {};
+        // an empty text is a value: an empty string, never a null one
+        if (Entry(m_textIds[r]).isEmpty())
+            return QVariant(QStringLiteral(""));
         return QVariant(Entry(m_textIds[r]).toString());
     case TStorage::Variant:
         return m_variants[r];

@@ -79,7 +79,6 @@ void TestCustomLabels::loadWithoutRows()
 
 void TestCustomLabels::loadStoredValues()
 {
-    SKIP_ON_SERVER("an empty label stored on the server still reads back as no label (open)");
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
     TKeyValue settings;
