@@ -14,7 +14,8 @@ install(FILES
     ${PROJECT_SOURCE_DIR}/resources/sample/assets.xls
     ${PROJECT_SOURCE_DIR}/resources/cfg.ini
     DESTINATION ${LANSHI_INSTALL_DATADIR})
-install(FILES ${PROJECT_BINARY_DIR}/schema/mssql.sql DESTINATION ${LANSHI_INSTALL_DATADIR}/schema)
+install(FILES ${PROJECT_BINARY_DIR}/schema/mssql.sql ${PROJECT_BINARY_DIR}/schema/postgresql.sql
+        DESTINATION ${LANSHI_INSTALL_DATADIR}/schema)
 # The compiled help and the texts about the program, where a build places them beside the program.
 install(DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/help DESTINATION ${LANSHI_INSTALL_DATADIR} OPTIONAL)
 install(FILES
@@ -63,8 +64,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A desktop register of an organisation's fi
 every asset, its transfers, repairs, accessories, pictures and disposal.
 It computes depreciation on demand, prints from report templates,
 exchanges spreadsheets, stocktakes against barcode counts and backs up
-its database. It works on an embedded SQLite database or on SQL Server
-over ODBC. Its windows and messages are in simplified Chinese.
+its database. It works on an embedded SQLite database, on a PostgreSQL
+server or on SQL Server over ODBC. Its windows and messages are in
+simplified Chinese.
 
 The package holds the windows program lanshi, found in the application
 menu as 澜石固定资产管理系统, and the command-line tool lanshi-cli.")
@@ -76,9 +78,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://www.lanshisoft.cn")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6sql6-sqlite, libqt6sql6-odbc, qt6-image-formats-plugins, qt6-translations-l10n, fonts-noto-cjk, fonts-dejavu-core")
+    "libqt6sql6-sqlite, libqt6sql6-odbc, libqt6sql6-psql, qt6-image-formats-plugins, qt6-translations-l10n, fonts-noto-cjk, fonts-dejavu-core")
 # SQL Server is reached through FreeTDS's ODBC driver.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "tdsodbc")
+# pg_dump and pg_restore for the backup of a PostgreSQL database
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "postgresql-client")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -44,6 +44,7 @@ grep -v '/$' "$work/files"
 expected=(
     /usr/bin/lanshi /usr/bin/lanshi-cli
     /usr/share/lanshi/assets.xls /usr/share/lanshi/cfg.ini /usr/share/lanshi/schema/mssql.sql
+    /usr/share/lanshi/schema/postgresql.sql
     /usr/share/applications/lanshi.desktop
     /usr/share/icons/hicolor/48x48/apps/lanshi.png /usr/share/icons/hicolor/128x128/apps/lanshi.png
     /usr/share/icons/hicolor/256x256/apps/lanshi.png /usr/share/icons/hicolor/scalable/apps/lanshi.svg
