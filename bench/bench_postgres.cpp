@@ -20,7 +20,6 @@
 #include <cstdio>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -28,25 +27,9 @@
 
 namespace {
 
-QHash<QString, QString> ServerSettings()
-{
-    QHash<QString, QString> settings;
-    for (const QString &item :
-         qEnvironmentVariable("LANSHI_BENCH_PG").split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const qsizetype eq = item.indexOf(QLatin1Char('='));
-        if (eq > 0)
-            settings.insert(item.left(eq).trimmed().toLower(), item.mid(eq + 1).trimmed());
-    }
-    return settings;
-}
-
 QString ServerConnection(const QString &database)
 {
-    const QHash<QString, QString> settings = ServerSettings();
-    return TDBConfiger::PostgresConnectionString(
-        settings.value(QStringLiteral("host"), QStringLiteral("127.0.0.1")),
-        settings.value(QStringLiteral("port"), QStringLiteral("5432")).toInt(), database,
-        settings.value(QStringLiteral("user")), settings.value(QStringLiteral("password")));
+    return TDBConfiger::PostgresConnectionFromKeywords(qEnvironmentVariable("LANSHI_BENCH_PG"), database);
 }
 
 double MedianMs(const std::function<void()> &work)
@@ -88,14 +71,15 @@ TTimes Measure()
 bool FillServerDatabase(const QString &database, int count)
 {
     {
-        const QHash<QString, QString> settings = ServerSettings();
+        const TConnectionTarget server =
+            TDatabase::ParseConnectionString(ServerConnection(QStringLiteral("postgres")));
         QSqlDatabase admin =
             QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench-admin"));
-        admin.setHostName(settings.value(QStringLiteral("host"), QStringLiteral("127.0.0.1")));
-        admin.setPort(settings.value(QStringLiteral("port"), QStringLiteral("5432")).toInt());
-        admin.setUserName(settings.value(QStringLiteral("user")));
-        admin.setPassword(settings.value(QStringLiteral("password")));
-        admin.setDatabaseName(QStringLiteral("postgres"));
+        admin.setHostName(server.HostName);
+        admin.setPort(server.Port);
+        admin.setUserName(server.UserName);
+        admin.setPassword(server.Password);
+        admin.setDatabaseName(server.DatabaseName);
         if (!admin.open()) {
             std::fprintf(stderr, "%s\n", qPrintable(admin.lastError().text()));
             return false;

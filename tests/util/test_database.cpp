@@ -21,42 +21,28 @@
 
 namespace {
 
-// LANSHI_TEST_PG as key=value pairs separated by ";".
-QHash<QString, QString> ServerSettings()
-{
-    QHash<QString, QString> settings;
-    for (const QString &item : qEnvironmentVariable("LANSHI_TEST_PG").split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const qsizetype eq = item.indexOf(QLatin1Char('='));
-        if (eq > 0)
-            settings.insert(item.left(eq).trimmed().toLower(), item.mid(eq + 1).trimmed());
-    }
-    return settings;
-}
-
 QString ServerConnection(const QString &database)
 {
-    const QHash<QString, QString> settings = ServerSettings();
-    return TDBConfiger::PostgresConnectionString(settings.value(QStringLiteral("host"), QStringLiteral("127.0.0.1")),
-                                                 settings.value(QStringLiteral("port"), QStringLiteral("5432")).toInt(),
-                                                 database, settings.value(QStringLiteral("user")),
-                                                 settings.value(QStringLiteral("password")));
+    return TDBConfiger::PostgresConnectionFromKeywords(qEnvironmentVariable("LANSHI_TEST_PG"), database);
 }
 
-// Runs statements on the server's maintenance database "postgres" (databases are made and dropped from there);
-// the server's message when one fails.
+// Runs statements on the server's maintenance database "postgres" (databases are made and dropped from
+// there); the server's message when one fails.
 QString Administer(const QStringList &statements)
 {
     const QString name = QStringLiteral("lanshi-test-admin");
     QString failure;
     {
-        const QHash<QString, QString> settings = ServerSettings();
-        QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
-                                                       : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setHostName(settings.value(QStringLiteral("host"), QStringLiteral("127.0.0.1")));
-        db.setPort(settings.value(QStringLiteral("port"), QStringLiteral("5432")).toInt());
-        db.setUserName(settings.value(QStringLiteral("user")));
-        db.setPassword(settings.value(QStringLiteral("password")));
-        db.setDatabaseName(QStringLiteral("postgres"));
+        const TConnectionTarget server =
+            TDatabase::ParseConnectionString(ServerConnection(QStringLiteral("postgres")));
+        QSqlDatabase db = QSqlDatabase::contains(name)
+                              ? QSqlDatabase::database(name, false)
+                              : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(server.HostName);
+        db.setPort(server.Port);
+        db.setUserName(server.UserName);
+        db.setPassword(server.Password);
+        db.setDatabaseName(server.DatabaseName);
         if (!db.isOpen() && !db.open())
             return db.lastError().text();
         QSqlQuery query(db);
@@ -76,10 +62,10 @@ QString TemplateDatabase()
 {
     QFile script(QStringLiteral(":/schema/postgresql.sql"));
     script.open(QIODevice::ReadOnly);
-    const QString name = QStringLiteral("lanshi_tpl_") +
-                         QString::fromLatin1(QCryptographicHash::hash(script.readAll(), QCryptographicHash::Md5)
-                                                 .toHex()
-                                                 .left(12));
+    const QString name =
+        QStringLiteral("lanshi_tpl_") +
+        QString::fromLatin1(
+            QCryptographicHash::hash(script.readAll(), QCryptographicHash::Md5).toHex().left(12));
     static bool made = false;
     if (made)
         return name;
@@ -130,11 +116,13 @@ QHash<QString, QString> &TriggerTables()
 QStringList ServerStatements(const QString &sql)
 {
     static const QRegularExpression trigger(
-        QStringLiteral("^\\s*create trigger (\\w+) (before|after) (insert|update(?: of \\w+)?|delete) on (\\w+)(?: when (.*?))?"
+        QStringLiteral("^\\s*create trigger (\\w+) (before|after) (insert|update(?: of \\w+)?|delete) on "
+                       "(\\w+)(?: when (.*?))?"
                        "\\s+begin\\s+(.*?);\\s*end\\s*$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression raise(QStringLiteral("^select raise\\((abort|ignore)(?:,\\s*'([^']*)')?\\)$"),
-                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression raise(
+        QStringLiteral("^select raise\\((abort|ignore)(?:,\\s*'([^']*)')?\\)$"),
+        QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression dropTrigger(QStringLiteral("^\\s*drop trigger (\\w+)\\s*$"),
                                                 QRegularExpression::CaseInsensitiveOption);
     if (const auto match = trigger.match(sql); match.hasMatch()) {
@@ -148,8 +136,9 @@ QStringList ServerStatements(const QString &sql)
                                    ? QStringLiteral("return null;")
                                    : QStringLiteral("raise exception '%1';").arg(raised.captured(2));
         TriggerTables().insert(name.toLower(), match.captured(4));
-        return {QStringLiteral("create function %1_fn() returns trigger language plpgsql as $$ begin if %2 then %3 "
-                               "end if; return %4; end $$")
+        return {QStringLiteral(
+                    "create function %1_fn() returns trigger language plpgsql as $$ begin if %2 then %3 "
+                    "end if; return %4; end $$")
                     .arg(name, condition, action, row),
                 QStringLiteral("create trigger %1 %2 %3 on %4 for each row execute function %1_fn()")
                     .arg(name, match.captured(2), event, match.captured(4))};
@@ -162,7 +151,8 @@ QStringList ServerStatements(const QString &sql)
     QString statement = sql;
     static const QRegularExpression bytes(QStringLiteral("\\b[Xx]'([0-9A-Fa-f]*)'"));
     statement.replace(bytes, QStringLiteral("decode('\\1', 'hex')"));
-    static const QRegularExpression charCall(QStringLiteral("\\bchar\\("), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression charCall(QStringLiteral("\\bchar\\("),
+                                             QRegularExpression::CaseInsensitiveOption);
     statement.replace(charCall, QStringLiteral("chr("));
     return {statement};
 }
@@ -180,23 +170,24 @@ TTestDatabase::TTestDatabase()
     try {
         if (OnServer()) {
             static int made = 0;
-            m_serverDatabase = QStringLiteral("lanshi_t%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
-            const QString failure = Administer({QStringLiteral("drop database if exists %1").arg(m_serverDatabase),
-                                                QStringLiteral("create database %1 template %2")
-                                                    .arg(m_serverDatabase, TemplateDatabase())});
+            m_serverDatabase =
+                QStringLiteral("lanshi_t%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
+            const QString failure = Administer(
+                {QStringLiteral("drop database if exists %1").arg(m_serverDatabase),
+                 QStringLiteral("create database %1 template %2").arg(m_serverDatabase, TemplateDatabase())});
             if (!failure.isEmpty())
                 throw Exception(failure);
             m_serverConnection = ServerConnection(m_serverDatabase);
             // The profile names the same database, for code that connects through cfg.ini.
             TDBConfiger configer(QDir(m_dir.path()).filePath(QStringLiteral("cfg.ini")));
-            const QHash<QString, QString> settings = ServerSettings();
+            const TConnectionTarget server = TDatabase::ParseConnectionString(m_serverConnection);
             configer.providerIdx = TDBConfiger::ProviderPostgres;
             configer.defaultCon = false;
-            configer.pgServer = settings.value(QStringLiteral("host"), QStringLiteral("127.0.0.1"));
-            configer.pgPort = settings.value(QStringLiteral("port"), QStringLiteral("5432")).toInt();
-            configer.pgDb = m_serverDatabase;
-            configer.pgUser = settings.value(QStringLiteral("user"));
-            configer.pgPw = settings.value(QStringLiteral("password"));
+            configer.pgServer = server.HostName;
+            configer.pgPort = server.Port;
+            configer.pgDb = server.DatabaseName;
+            configer.pgUser = server.UserName;
+            configer.pgPw = server.Password;
             configer.SaveSettings();
         } else {
             m_path = QDir(m_dir.path()).filePath(QStringLiteral("test.mdb"));
@@ -204,7 +195,8 @@ TTestDatabase::TTestDatabase()
         }
         m_valid = GlobalDatabase().Connect(ConnectionString());
         if (!m_valid)
-            QTest::qFail(qUtf8Printable(QStringLiteral("the test database %1 did not connect").arg(ConnectionString())),
+            QTest::qFail(qUtf8Printable(
+                             QStringLiteral("the test database %1 did not connect").arg(ConnectionString())),
                          __FILE__, __LINE__);
     } catch (const Exception &error) {
         QTest::qFail(qUtf8Printable(QStringLiteral("the test database %1 was not made: %2")

@@ -1,6 +1,8 @@
 // The connection settings of section [db] in cfg.ini and the connection strings built from them.
 #include "db_configer.h"
 
+#include <QHash>
+
 #include "data/database.h"
 #include "support/app_paths.h"
 #include "support/errors.h"
@@ -75,8 +77,8 @@ TPostgresKeys ReadPostgresKeys(const TIniFile &ini)
 {
     return {ini.ReadString(DbSection, QStringLiteral("pgServer")),
             ini.ReadInteger(DbSection, QStringLiteral("pgPort"), 5432),
-            ini.ReadString(DbSection, QStringLiteral("pgDb")), ini.ReadString(DbSection, QStringLiteral("pgUser")),
-            ReadScrambled(ini, QStringLiteral("pgPw"))};
+            ini.ReadString(DbSection, QStringLiteral("pgDb")),
+            ini.ReadString(DbSection, QStringLiteral("pgUser")), ReadScrambled(ini, QStringLiteral("pgPw"))};
 }
 
 QString ConnectionValue(const QString &value)
@@ -336,4 +338,18 @@ QString TDBConfiger::PostgresConnectionString(const QString &server, int port, c
     return QStringLiteral("Provider=%1;Data Source=%2;Port=%3;Initial Catalog=%4;User ID=%5;Password=%6")
         .arg(TDatabase::PostgresProvider, ConnectionValue(server), QString::number(port),
              ConnectionValue(database), ConnectionValue(user), ConnectionValue(password));
+}
+
+QString TDBConfiger::PostgresConnectionFromKeywords(const QString &keywords, const QString &database)
+{
+    QHash<QString, QString> values;
+    for (const QString &item : keywords.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype eq = item.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            values.insert(item.left(eq).trimmed().toLower(), item.mid(eq + 1).trimmed());
+    }
+    return PostgresConnectionString(values.value(QStringLiteral("host"), QStringLiteral("127.0.0.1")),
+                                    values.value(QStringLiteral("port"), QStringLiteral("5432")).toInt(),
+                                    database, values.value(QStringLiteral("user")),
+                                    values.value(QStringLiteral("password")));
 }

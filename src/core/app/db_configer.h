@@ -52,6 +52,9 @@ public:
     // A PostgreSQL server in the program's own connection-string form.
     static QString PostgresConnectionString(const QString &server, int port, const QString &database,
                                             const QString &user, const QString &password);
+    // The same from the server's keywords "host=…;port=…;user=…;password=…" (how the test and benchmark
+    // settings name a server; host 127.0.0.1 and port 5432 unless given) and a database.
+    static QString PostgresConnectionFromKeywords(const QString &keywords, const QString &database);
     // "host,port" of a registered alias, empty when there is none (used by the data layer on every platform).
     static QString ResolveAlias(const QString &iniPath, const QString &server);
 
