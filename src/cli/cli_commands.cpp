@@ -253,9 +253,9 @@ QString ServerConnection;
 bool ConnectSession(const QString &file)
 {
     const QString connection =
-        !file.isEmpty()              ? TDBConfiger::JetConnectionString(QString(), QFileInfo(file).absoluteFilePath())
+        !file.isEmpty() ? TDBConfiger::JetConnectionString(QString(), QFileInfo(file).absoluteFilePath())
         : !ServerConnection.isEmpty() ? ServerConnection
-                                     : TDBConfiger().GetConnectionString();
+                                      : TDBConfiger().GetConnectionString();
     return GlobalDatabase().Connect(connection);
 }
 
@@ -967,8 +967,9 @@ int About(const QStringList &arguments)
     WriteCsvRow({QStringLiteral("报告地址"), contacts.ReportUrl});
     WriteCsvRow({QStringLiteral("安装路径"), QDir::toNativeSeparators(AppPaths::ProgramDir())});
     for (const TShippedComponent &component : ShippedComponents()) {
-        const QString name = component.Version.isEmpty() ? component.Name
-                                                         : component.Name + QLatin1Char(' ') + component.Version;
+        const QString name = component.Version.isEmpty()
+                                 ? component.Name
+                                 : component.Name + QLatin1Char(' ') + component.Version;
         WriteCsvRow({name, component.Licence});
     }
     return 0;

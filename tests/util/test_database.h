@@ -1,7 +1,7 @@
 #pragma once
 // A fresh database per test, made from the real creation script, with the program's session connected to it
-// and the profile (cfg.ini, default database) pointed at a temporary folder. A database that cannot be made or
-// connected fails the running test with the reason.
+// and the profile (cfg.ini, default database) pointed at a temporary folder. A database that cannot be made
+// or connected fails the running test with the reason.
 //
 // The database is an SQLite file in the temporary folder, or, when LANSHI_TEST_PG names a PostgreSQL server
 // ("host=127.0.0.1;port=54329;user=lanshi"), a database of its own on that server made from a template that

@@ -12,7 +12,8 @@ namespace {
 class TQtRowReader : public TRowReader
 {
 public:
-    TQtRowReader(QSqlQuery &&query, const QString &sql, const std::function<QString(const QString &)> &columnName)
+    TQtRowReader(QSqlQuery &&query, const QString &sql,
+                 const std::function<QString(const QString &)> &columnName)
         : m_query(std::move(query)), m_record(m_query.record()), m_sql(sql)
     {
         for (int i = 0; i < m_record.count(); ++i)

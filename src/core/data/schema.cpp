@@ -121,13 +121,14 @@ void CreateServerSchema(TDatabase &db)
         !query.next())
         throw EDatabaseError(query.lastError().databaseText());
     if (query.value(0).toInt() > 0)
-        throw EDatabaseError(QStringLiteral("数据库 %1 中已经有数据表, 没有改动.").arg(connection.databaseName()));
+        throw EDatabaseError(
+            QStringLiteral("数据库 %1 中已经有数据表, 没有改动.").arg(connection.databaseName()));
     // The server's statements are transactional: a failure leaves the database as empty as it was.
     TTransaction transaction(db);
     for (const QString &statement : statements) {
         if (!query.exec(statement))
-            throw EDatabaseError(
-                QStringLiteral("无法建立数据表:\r\n%1\r\n%2").arg(query.lastError().databaseText(), statement));
+            throw EDatabaseError(QStringLiteral("无法建立数据表:\r\n%1\r\n%2")
+                                     .arg(query.lastError().databaseText(), statement));
     }
     query.finish();
     transaction.Commit();

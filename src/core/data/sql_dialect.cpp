@@ -314,7 +314,7 @@ bool ReplaceOperator(QString &code, qsizetype from, bool trailing, const TCaseBl
             ++end;
     }
     for (const auto &[op, replacement] : {std::pair{u"<>", &rule.NotEqual}, std::pair{u"!=", &rule.NotEqual},
-                                         std::pair{u"==", &rule.Equal}, std::pair{u"=", &rule.Equal}}) {
+                                          std::pair{u"==", &rule.Equal}, std::pair{u"=", &rule.Equal}}) {
         const QStringView text(op);
         const qsizetype at = trailing ? end - text.size() : end;
         if (at < 0 || at + text.size() > code.size() || QStringView(code).mid(at, text.size()) != text)
@@ -331,8 +331,10 @@ bool ReplaceOperator(QString &code, qsizetype from, bool trailing, const TCaseBl
 // Whether the end of the statement so far is inside the set list of an update: "a = 'x'" there assigns.
 bool InSetList(const QString &codeSoFar)
 {
-    static const QRegularExpression set(QStringLiteral("\\bset\\b"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression where(QStringLiteral("\\bwhere\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression set(QStringLiteral("\\bset\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression where(QStringLiteral("\\bwhere\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
     return codeSoFar.lastIndexOf(set) > codeSoFar.lastIndexOf(where);
 }
 
@@ -397,8 +399,9 @@ void CompareWithoutCase(QList<TSegment> &segments, const QVariantList &values, c
 QString MoveTopToLimit(QList<TSegment> &segments)
 {
     if (!segments.isEmpty() && !segments.first().Literal) {
-        static const QRegularExpression top(QStringLiteral("^(\\s*select\\s+(?:distinct\\s+)?)top\\s+(\\d+)\\s+"),
-                                            QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression top(
+            QStringLiteral("^(\\s*select\\s+(?:distinct\\s+)?)top\\s+(\\d+)\\s+"),
+            QRegularExpression::CaseInsensitiveOption);
         const auto match = top.match(segments.first().Text);
         if (match.hasMatch()) {
             segments.first().Text.replace(match.capturedStart(), match.capturedLength(), match.captured(1));
@@ -524,9 +527,9 @@ const TSchemaNames &SchemaNames()
     return names;
 }
 
-// PostgreSQL: the program's statements as for SQLite (dates as canonical text, "top n" as "limit n"), names in
-// brackets as the folded names they are on the server, like without case, len as length; texts sorted by the
-// server's Chinese collation and nulls first, as SQLite sorts them; equality with a text through the
+// PostgreSQL: the program's statements as for SQLite (dates as canonical text, "top n" as "limit n"), names
+// in brackets as the folded names they are on the server, like without case, len as length; texts sorted by
+// the server's Chinese collation and nulls first, as SQLite sorts them; equality with a text through the
 // database's operators ~=~ and ~<>~, which fold ASCII letters only. DateDiff and the operators are defined by
 // the creation script (schema/postgresql.sql).
 class TPostgresDialect : public TSqlDialect
@@ -540,7 +543,8 @@ public:
         QList<TSegment> segments = SplitLiterals(schema ? sql : SortLikeSqlite(sql));
         if (!schema)
             CompareWithoutCase(segments, values, {{}, QStringLiteral("~=~"), QStringLiteral("~<>~")});
-        static const QRegularExpression like(QStringLiteral("\\blike\\b"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression like(QStringLiteral("\\blike\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
         static const QRegularExpression lenCall(QStringLiteral("\\blen\\s*\\("),
                                                 QRegularExpression::CaseInsensitiveOption);
         static const QRegularExpression types(QStringLiteral("\\b(double|datetime|blob)\\b"),
@@ -568,11 +572,13 @@ public:
     void Prepare(QSqlDatabase &db) const override
     {
         QSqlQuery probe(db);
-        if (!probe.exec(QStringLiteral("select 1 from pg_collation where collname = '%1'").arg(ChineseCollation)) ||
+        if (!probe.exec(
+                QStringLiteral("select 1 from pg_collation where collname = '%1'").arg(ChineseCollation)) ||
             !probe.next())
-            throw EDatabaseError(QStringLiteral("数据库服务器没有中文排序规则 \"%1\": 需要用 ICU 编译的 PostgreSQL, "
-                                                "文字才能按拼音排序.")
-                                     .arg(ChineseCollation));
+            throw EDatabaseError(
+                QStringLiteral("数据库服务器没有中文排序规则 \"%1\": 需要用 ICU 编译的 PostgreSQL, "
+                               "文字才能按拼音排序.")
+                    .arg(ChineseCollation));
     }
 
     QString ResultColumnName(const QString &engineName, const QString &sql) const override

@@ -227,21 +227,22 @@ void TestDBConfiger::saveSettingsStoresEveryKey()
         cfg.SaveSettings();
     }
     const TIniFile ini(m_ini);
-    QCOMPARE(ini.ReadSection(Db),
-             QStringList({QStringLiteral("mssqlServer"), QStringLiteral("mssqlPort"),
-                          QStringLiteral("mssqlDb"), QStringLiteral("mssqlUser"), QStringLiteral("mssqlPw"),
-                          QStringLiteral("jetfile"), QStringLiteral("jetUser"), QStringLiteral("jetPw"),
-                          QStringLiteral("dipUrl"), QStringLiteral("dipUser"), QStringLiteral("providerIdx"),
-                          QStringLiteral("defaultCon"), QStringLiteral("ConnStr"), QStringLiteral("pgServer"),
-                          QStringLiteral("pgPort"), QStringLiteral("pgDb"), QStringLiteral("pgUser"),
-                          QStringLiteral("pgPw")}));
+    QCOMPARE(
+        ini.ReadSection(Db),
+        QStringList({QStringLiteral("mssqlServer"), QStringLiteral("mssqlPort"), QStringLiteral("mssqlDb"),
+                     QStringLiteral("mssqlUser"), QStringLiteral("mssqlPw"), QStringLiteral("jetfile"),
+                     QStringLiteral("jetUser"), QStringLiteral("jetPw"), QStringLiteral("dipUrl"),
+                     QStringLiteral("dipUser"), QStringLiteral("providerIdx"), QStringLiteral("defaultCon"),
+                     QStringLiteral("ConnStr"), QStringLiteral("pgServer"), QStringLiteral("pgPort"),
+                     QStringLiteral("pgDb"), QStringLiteral("pgUser"), QStringLiteral("pgPw")}));
 
     const QByteArray file = ReadFile(m_ini);
     for (const char *plain : {"mssqlServer=finance\r\n", "mssqlPort=1500\r\n", "jetUser=admin\r\n",
                               "providerIdx=1\r\n", "defaultCon=0\r\n"})
         QVERIFY2(file.contains(plain), plain);
-    for (const QString &secret : {QStringLiteral("密码"), QStringLiteral("资产.mdb"), QStringLiteral("jet;pw"),
-                                  QStringLiteral("Jet OLEDB"), QStringLiteral("pg;")})
+    for (const QString &secret :
+         {QStringLiteral("密码"), QStringLiteral("资产.mdb"), QStringLiteral("jet;pw"),
+          QStringLiteral("Jet OLEDB"), QStringLiteral("pg;")})
         QVERIFY2(!file.contains(TIniFile::ToGbk(secret)), qPrintable(secret));
     QCOMPARE(ini.ReadBytes(Db, QStringLiteral("jetPw")), Scramble("jet;pw"));
 

@@ -43,7 +43,8 @@ void TestConcurrentClerks::twoImportsAtOnce()
     TTestDatabase fixture;
     QVERIFY(fixture.IsValid());
     const int rows = 200;
-    const QStringList sheets{WriteSheet(fixture.Dir(), u"A"_s, rows), WriteSheet(fixture.Dir(), u"B"_s, rows)};
+    const QStringList sheets{WriteSheet(fixture.Dir(), u"A"_s, rows),
+                             WriteSheet(fixture.Dir(), u"B"_s, rows)};
     QVERIFY(!sheets.contains(QString()));
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -64,8 +65,9 @@ void TestConcurrentClerks::twoImportsAtOnce()
     }
     QCOMPARE(TTestDatabase::Rows(u"select count(*), count(distinct Id), min(Id), max(Id) from assets"_s),
              QStringList(u"%1 %1 1 %1"_s.arg(2 * rows)));
-    QCOMPARE(TTestDatabase::Rows(u"select count(*) from assets where Code like 'A-%' and OriginValue > 1000"_s),
-             QStringList(QString::number(rows)));
+    QCOMPARE(
+        TTestDatabase::Rows(u"select count(*) from assets where Code like 'A-%' and OriginValue > 1000"_s),
+        QStringList(QString::number(rows)));
 }
 
 QTEST_GUILESS_MAIN(TestConcurrentClerks)

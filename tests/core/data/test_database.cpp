@@ -330,7 +330,8 @@ void TestDatabase::queryError()
     QVERIFY2(text.startsWith(QStringLiteral("\r\nSQL语句错误,原文如下:\r\n") + sql +
                              QStringLiteral("\r\n\r\n错误提示:\r\n")),
              qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("no such table")) || text.contains(QStringLiteral("does not exist")),
+    QVERIFY2(text.contains(QStringLiteral("no such table")) ||
+                 text.contains(QStringLiteral("does not exist")),
              qPrintable(text));
     QVERIFY(!recordSet.DataSet()->Active());
 }

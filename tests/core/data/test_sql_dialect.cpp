@@ -166,13 +166,13 @@ void TestSqlDialect::postgres_data()
         << u"update assets set Code=?, Name='x' where Kind=? and UseDept='a'"_s
         << QVariantList{QVariant(u"c"_s), QVariant(u"k"_s)}
         << u"update assets set Code=?, Name='x' where Kind~=~? and UseDept~=~'a'"_s;
-    QTest::newRow("either side, not equal") << u"where ?<>Code or 'b' != Name or Name = 'b'"_s
-                                            << QVariantList{QVariant(u"a"_s)}
-                                            << u"where ?~<>~Code or 'b' ~<>~ Name or Name ~=~ 'b'"_s;
-    QTest::newRow("schema types") << u"alter table assets add Extra DOUBLE, add Day DATETIME, add Pic BLOB"_s
-                                  << QVariantList{}
-                                  << u"alter table assets add Extra double precision, add Day timestamp, add Pic "
-                                     "bytea"_s;
+    QTest::newRow("either side, not equal")
+        << u"where ?<>Code or 'b' != Name or Name = 'b'"_s << QVariantList{QVariant(u"a"_s)}
+        << u"where ?~<>~Code or 'b' ~<>~ Name or Name ~=~ 'b'"_s;
+    QTest::newRow("schema types")
+        << u"alter table assets add Extra DOUBLE, add Day DATETIME, add Pic BLOB"_s << QVariantList{}
+        << u"alter table assets add Extra double precision, add Day timestamp, add Pic "
+           "bytea"_s;
 }
 
 void TestSqlDialect::postgres()
@@ -183,7 +183,8 @@ void TestSqlDialect::postgres()
     QCOMPARE(MakePostgresDialect()->Translate(sql, values), expected);
 }
 
-// The server gives names back in lower case: the program reads them as the statement or the schema spell them.
+// The server gives names back in lower case: the program reads them as the statement or the schema spell
+// them.
 void TestSqlDialect::postgresColumnNames()
 {
     const auto dialect = MakePostgresDialect();

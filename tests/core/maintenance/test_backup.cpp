@@ -455,8 +455,8 @@ void TestBackup::autoBackupWithoutConnection()
 }
 
 QTEST_GUILESS_MAIN(TestBackup)
-// On PostgreSQL the server's own tools do the work: a dump, a refused file that changes nothing, and a restore
-// that brings the dump back and keeps a dump of what it replaced.
+// On PostgreSQL the server's own tools do the work: a dump, a refused file that changes nothing, and a
+// restore that brings the dump back and keeps a dump of what it replaced.
 void TestBackup::serverBackupAndRestore()
 {
     SKIP_ON_SERVER_ONLY();

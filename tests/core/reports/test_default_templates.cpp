@@ -277,7 +277,7 @@ void BindLikeItsWindow(int id, int group, TRep &rep, TBoundData &data)
         buffer.open(QIODevice::WriteOnly);
         pie.save(&buffer, "PNG");
         rep.AddDataSource(u"chart"_s, std::make_unique<TListDataSource>(QStringList{u"Picture"_s},
-                                                                       std::vector<QVariantList>{{png}}));
+                                                                        std::vector<QVariantList>{{png}}));
         break;
     }
     case ReportGroup::RepairReport: {
