@@ -981,32 +981,29 @@ int Feedback(const QStringList &arguments, const QString &dbFile)
     QStringList flags;
     if (!ParseOptions(arguments, options, flags, {QStringLiteral("show")}))
         return 2;
-    TFeedback feedback;
-    TakeOption(options, QStringLiteral("note"), feedback.Note);
-    TakeOption(options, QStringLiteral("email"), feedback.Email);
+    QString note, email;
+    TakeOption(options, QStringLiteral("note"), note);
+    TakeOption(options, QStringLiteral("email"), email);
     if (!options.isEmpty()) {
         PrintError(QStringLiteral("未知的选项: --%1").arg(options.first().first));
         return 2;
     }
-    if (feedback.Note.isEmpty()) {
+    if (note.isEmpty()) {
         PrintError(QStringLiteral("feedback 需要 --note"));
         return 2;
     }
     if (!ConnectSession(dbFile))
         return 1;
+    TFeedback feedback;
     try {
-        TCompany &company = GlobalCompany();
-        company.LoadCompany();
-        feedback.Company = company.CompanyName;
-        feedback.Address = company.Address;
-        feedback.Zip = company.Zip;
-        feedback.Linkman = company.Manager;
-        feedback.LinkTel = company.Tel;
+        GlobalCompany().LoadCompany();
+        feedback = CompanyFeedback(GlobalCompany());
     } catch (const Exception &error) {
         PrintError(error.Message());
         return 1;
     }
-    feedback.Note = MemoText(feedback.Note);
+    feedback.Email = email;
+    feedback.Note = MemoText(note);
     const QString text = FeedbackText(feedback);
     if (flags.contains(QStringLiteral("show"))) {
         Write(text);
@@ -1017,7 +1014,7 @@ int Feedback(const QStringList &arguments, const QString &dbFile)
         PrintError(failure);
         return 1;
     }
-    Write(QStringLiteral(":) 反馈成功！谢谢您的支持！\n"));
+    Write(FeedbackSentMessage + QLatin1Char('\n'));
     return 0;
 }
 

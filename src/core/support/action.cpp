@@ -40,11 +40,7 @@ QString CurrentEventSenderClass()
 
 void ShowErrorBox(const std::exception &error)
 {
-    TMessageRequest request;
-    request.Kind = TMsgKind::Error;
-    request.Caption = ErrorCaption;
-    request.Text = ErrorMessageOf(error);
-    Interaction().MessageBox(request);
+    ShowMessage(TMsgKind::Error, ErrorCaption, ErrorMessageOf(error));
 }
 
 static TErrorHandler &ErrorHandler()

@@ -37,3 +37,9 @@ void SetErrorHandler(TErrorHandler handler);
 void HandleError(const std::exception &error);
 // Runs a user action; returns false when it ended with an error or an abort.
 bool RunAction(const std::function<void()> &action);
+// A slot that runs (object->*handler)() as a user action: connect(button, &QPushButton::clicked, this,
+// ActionSlot(this, &TFrm::OkClick)).
+template <class T> std::function<void()> ActionSlot(T *object, void (T::*handler)())
+{
+    return [object, handler] { RunAction([object, handler] { (object->*handler)(); }); };
+}

@@ -5,6 +5,7 @@
 #include "app/ini_file.h"
 #include "app_paths.h"
 #include "messages.h"
+#include "settings/company.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -40,9 +41,11 @@ QString WindowsName(const TOsVersion &v)
     case TOsVersion::WindowsNT:
         switch (v.Major) {
         case 3:
-            return v.Minor == 51 ? QStringLiteral("Windows NT 3.51") : QStringLiteral("Unknown WinNT 3 flatform");
+            return v.Minor == 51 ? QStringLiteral("Windows NT 3.51")
+                                 : QStringLiteral("Unknown WinNT 3 flatform");
         case 4:
-            return v.Minor == 0 ? QStringLiteral("Windows NT 4.0") : QStringLiteral("Unknown WinNT 4 flatform");
+            return v.Minor == 0 ? QStringLiteral("Windows NT 4.0")
+                                : QStringLiteral("Unknown WinNT 4 flatform");
         case 5:
             if (v.Minor == 0)
                 return QStringLiteral("Windows 2000");
@@ -115,7 +118,8 @@ TOsVersion CurrentOsVersion()
     } else {
         version.Name = QSysInfo::prettyProductName();
     }
-    static const QRegularExpression numbers(QStringLiteral("^(\\d+)(?:\\.(\\d+))?(?:\\.(\\d+))?[-.+_]?(.*)$"));
+    static const QRegularExpression numbers(
+        QStringLiteral("^(\\d+)(?:\\.(\\d+))?(?:\\.(\\d+))?[-.+_]?(.*)$"));
     const QRegularExpressionMatch match = numbers.match(kernel);
     if (!match.hasMatch() || (version.Platform == TOsVersion::Other && version.Name.isEmpty())) {
         version.Known = false;
@@ -176,6 +180,17 @@ QString ErrorPromptText(const QString &errorMessage, const TSupportContacts &con
            contacts.Email;
 }
 
+TFeedback CompanyFeedback(const TCompany &company)
+{
+    TFeedback feedback;
+    feedback.Company = company.CompanyName;
+    feedback.Address = company.Address;
+    feedback.Zip = company.Zip;
+    feedback.Linkman = company.Manager;
+    feedback.LinkTel = company.Tel;
+    return feedback;
+}
+
 QString FeedbackText(const TFeedback &feedback)
 {
     const QString rule = RepeatChar(QLatin1Char('-'), 45);
@@ -202,9 +217,10 @@ bool PostReport(const QString &text, const TSupportContacts &contacts, QString *
     if (httper.Post(contacts.ReportUrl, &reply))
         return true;
     if (failure) {
-        *failure = !reply.isEmpty() ? reply
-                                    : QStringLiteral("对不起,发送失败,请检查网络后重试,如果仍不成功请与我们QQ联系") +
-                                          contacts.QQ + QStringLiteral(".");
+        *failure = !reply.isEmpty()
+                       ? reply
+                       : QStringLiteral("对不起,发送失败,请检查网络后重试,如果仍不成功请与我们QQ联系") +
+                             contacts.QQ + QStringLiteral(".");
     }
     return false;
 }

@@ -23,7 +23,13 @@ TSupportContacts SupportContacts();
 // name is the system's own description (the distribution's name on Linux).
 struct TOsVersion
 {
-    enum TPlatform { Win32s, Windows9x, WindowsNT, Other };
+    enum TPlatform
+    {
+        Win32s,
+        Windows9x,
+        WindowsNT,
+        Other
+    };
     TPlatform Platform = Other;
     QString Name;
     int Major = 0;
@@ -68,6 +74,13 @@ struct TFeedback
     QString Email;
     QString Note;
 };
+
+class TCompany;
+// The contact lines as the company information fills them: name, address, postal code, manager, telephone
+// (the e-mail and the note stay empty).
+TFeedback CompanyFeedback(const TCompany &company);
+// What a feedback that reached the maker says.
+inline const QString FeedbackSentMessage = QStringLiteral(":) 反馈成功！谢谢您的支持！");
 
 // The six contact lines with their right-aligned labels, the note between two rules of 45 "-", every line
 // ended by CR LF.

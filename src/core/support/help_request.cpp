@@ -7,7 +7,6 @@
 
 namespace {
 
-const QString HelpScheme = QStringLiteral("qthelp");
 const QString HelpPageSuffix = QStringLiteral(".htm");
 
 } // namespace
@@ -20,10 +19,10 @@ QString HelpTopicOf(const QString &componentName)
 QUrl HelpPageUrl(const QString &topic)
 {
     QUrl url;
-    url.setScheme(HelpScheme);
+    url.setScheme(HelpUrlScheme);
     url.setHost(HelpNamespace);
-    url.setPath(QStringLiteral("/%1/%2%3").arg(HelpFolder, topic.isEmpty() ? HelpStartTopic : topic,
-                                               HelpPageSuffix));
+    url.setPath(
+        QStringLiteral("/%1/%2%3").arg(HelpFolder, topic.isEmpty() ? HelpStartTopic : topic, HelpPageSuffix));
     return url;
 }
 
@@ -31,7 +30,7 @@ QString HelpTopicOfUrl(const QUrl &url)
 {
     const QString prefix = QStringLiteral("/%1/").arg(HelpFolder);
     const QString path = url.path();
-    if (url.scheme() != HelpScheme || url.host().compare(HelpNamespace, Qt::CaseInsensitive) != 0 ||
+    if (url.scheme() != HelpUrlScheme || url.host().compare(HelpNamespace, Qt::CaseInsensitive) != 0 ||
         !path.startsWith(prefix) || !path.endsWith(HelpPageSuffix))
         return {};
     return path.mid(prefix.size(), path.size() - prefix.size() - HelpPageSuffix.size());

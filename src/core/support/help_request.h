@@ -6,7 +6,8 @@
 #include <QStringList>
 #include <QUrl>
 
-// The help set's namespace and the folder of its pages.
+// The scheme of the help's addresses, the help set's namespace and the folder of its pages.
+inline const QString HelpUrlScheme = QStringLiteral("qthelp");
 inline const QString HelpNamespace = QStringLiteral("cn.lanshi.assets");
 inline const QString HelpFolder = QStringLiteral("doc");
 // The start page, with the contents of the whole help.

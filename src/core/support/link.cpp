@@ -3,6 +3,7 @@
 #include "data/database.h"
 #include "data/record_set.h"
 #include "interaction.h"
+#include "messages.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -145,9 +146,5 @@ void ShowLinkProblems(const QStringList &problems)
 
 void ShowLinkHint(const QString &text)
 {
-    TMessageRequest request;
-    request.Kind = TMsgKind::Information;
-    request.Caption = LinkHintCaption;
-    request.Text = text;
-    Interaction().MessageBox(request);
+    ShowMessage(TMsgKind::Information, LinkHintCaption, text);
 }

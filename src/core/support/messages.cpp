@@ -22,7 +22,7 @@ void ShowPlainMessage(const QString &text)
     Interaction().MessageBox(request);
 }
 
-static void ShowOk(TMsgKind kind, const QString &caption, const QString &text)
+void ShowMessage(TMsgKind kind, const QString &caption, const QString &text)
 {
     TMessageRequest request;
     request.Kind = kind;
@@ -33,12 +33,12 @@ static void ShowOk(TMsgKind kind, const QString &caption, const QString &text)
 
 void ShowInformation(const QString &text)
 {
-    ShowOk(TMsgKind::Information, InfoCaption, text);
+    ShowMessage(TMsgKind::Information, InfoCaption, text);
 }
 
 void ShowWarning(const QString &text)
 {
-    ShowOk(TMsgKind::Warning, WarningCaption, text);
+    ShowMessage(TMsgKind::Warning, WarningCaption, text);
 }
 
 static bool AskOkCancel(TMsgKind kind, const QString &caption, const QString &text)
@@ -75,15 +75,25 @@ bool AskWarningOkCancel(const QString &text)
     return AskOkCancel(TMsgKind::Warning, WarningCaption, text);
 }
 
-bool AskWarningYesNo(const QString &text)
+static bool AskYesNo(TMsgKind kind, const QString &caption, const QString &text)
 {
     TMessageRequest request;
-    request.Kind = TMsgKind::Warning;
-    request.Caption = WarningCaption;
+    request.Kind = kind;
+    request.Caption = caption;
     request.Text = text;
     request.Buttons = int(TMsgButton::Yes) | int(TMsgButton::No);
     request.DefaultButton = TMsgButton::Yes;
     return Interaction().MessageBox(request) == TMsgButton::Yes;
+}
+
+bool AskWarningYesNo(const QString &text)
+{
+    return AskYesNo(TMsgKind::Warning, WarningCaption, text);
+}
+
+bool AskErrorYesNo(const QString &text)
+{
+    return AskYesNo(TMsgKind::Error, ErrorCaption, text);
 }
 
 QString RepeatChar(QChar ch, int n)

@@ -1,6 +1,8 @@
 #pragma once
 // The small functions through which nearly every message reaches the user.
 
+#include "interaction.h"
+
 #include <QString>
 
 // Captions of the standard message boxes.
@@ -9,6 +11,8 @@ inline const QString WarningCaption = QStringLiteral("警告");
 inline const QString ConfirmCaption = QStringLiteral("确认");
 inline const QString ErrorCaption = QStringLiteral("错误");
 
+// A box of the kind with its caption, the text as it is and the single button "确定".
+void ShowMessage(TMsgKind kind, const QString &caption, const QString &text);
 // Information box: "\r\n", the text and "\t", with the single button "确定".
 void ShowInfo(const QString &text);
 // The platform's plain box: the program's title as caption, the text as it is, the single button "确定".
@@ -27,5 +31,7 @@ void ShowWarning(const QString &text);
 bool AskWarningOkCancel(const QString &text);
 // Warning box with the text as it is, "是" and "否"; true for "是".
 bool AskWarningYesNo(const QString &text);
+// Error box with the text as it is, "是" and "否"; true for "是".
+bool AskErrorYesNo(const QString &text);
 // Exactly n copies of ch; empty for n <= 0.
 QString RepeatChar(QChar ch, int n);

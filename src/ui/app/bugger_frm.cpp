@@ -43,13 +43,7 @@ bool TBuggerFrm::CanCloseOk()
 void ReportUnexpectedError(const std::exception &error)
 {
     const QString message = ErrorMessageOf(error);
-    TMessageRequest request;
-    request.Kind = TMsgKind::Error;
-    request.Caption = ErrorCaption;
-    request.Text = ErrorPromptText(message, SupportContacts());
-    request.Buttons = int(TMsgButton::Yes) | int(TMsgButton::No);
-    request.DefaultButton = TMsgButton::Yes;
-    if (Interaction().MessageBox(request) != TMsgButton::Yes)
+    if (!AskErrorYesNo(ErrorPromptText(message, SupportContacts())))
         return;
 
     TBugContext context;

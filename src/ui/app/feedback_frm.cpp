@@ -22,12 +22,12 @@ TFeedbackFrm::TFeedbackFrm(QWidget *parent) : TADlgFrm(parent), ui(std::make_uni
             [](bool checked) { GlobalKeyValue().SetValue(SettingKey::FeedbackPrompt, checked); });
 
     ui->memNote1->clear();
-    const TCompany &company = GlobalCompany();
-    ui->edtCompany1->setText(company.CompanyName);
-    ui->edtAddress1->setText(company.Address);
-    ui->edtZip1->setText(company.Zip);
-    ui->edtLinkman1->setText(company.Manager);
-    ui->edtLinkTel1->setText(company.Tel);
+    const TFeedback contacts = CompanyFeedback(GlobalCompany());
+    ui->edtCompany1->setText(contacts.Company);
+    ui->edtAddress1->setText(contacts.Address);
+    ui->edtZip1->setText(contacts.Zip);
+    ui->edtLinkman1->setText(contacts.Linkman);
+    ui->edtLinkTel1->setText(contacts.LinkTel);
     ui->memNote1->setFocus();
 }
 
@@ -54,6 +54,6 @@ bool TFeedbackFrm::CanCloseOk()
         const TBusyCursor busy;
         sent = PostReport(FeedbackText(Feedback()), SupportContacts(), &failure);
     }
-    ShowPlainMessage(sent ? QStringLiteral(":) 反馈成功！谢谢您的支持！") : failure);
+    ShowPlainMessage(sent ? FeedbackSentMessage : failure);
     return sent;
 }

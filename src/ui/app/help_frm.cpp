@@ -25,8 +25,6 @@
 
 namespace {
 
-const QString HelpUrlScheme = QStringLiteral("qthelp");
-
 // The collection to open: the shipped one where its folder can take the search index, otherwise a copy of
 // the whole help folder in the user's cache, renewed when the shipped one changes.
 QString WritableCollection(const QString &shipped)
@@ -34,7 +32,8 @@ QString WritableCollection(const QString &shipped)
     const QFileInfo info(shipped);
     if (!info.exists() || QFileInfo(info.absolutePath()).isWritable())
         return shipped;
-    const QDir cache(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/help"));
+    const QDir cache(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                     QStringLiteral("/help"));
     if (!QDir().mkpath(cache.path()))
         return shipped;
     const QDir source(info.absolutePath());
@@ -46,7 +45,8 @@ QString WritableCollection(const QString &shipped)
         QFile::remove(copy);
         if (!QFile::copy(file.absoluteFilePath(), copy))
             return shipped;
-        QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                   QFile::ReadOther);
     }
     return cache.filePath(info.fileName());
 }
@@ -151,7 +151,8 @@ THelpFrm::THelpFrm(const QString &collectionFile, QWidget *parent) : QMainWindow
                 if (!documents.isEmpty())
                     ShowPage(documents.first().url);
             });
-    connect(lookFor, &QLineEdit::textChanged, index, [index](const QString &text) { index->filterIndices(text); });
+    connect(lookFor, &QLineEdit::textChanged, index,
+            [index](const QString &text) { index->filterIndices(text); });
     connect(lookFor, &QLineEdit::returnPressed, index, &QHelpIndexWidget::activateCurrentItem);
     connect(search->queryWidget(), &QHelpSearchQueryWidget::search, search,
             [search] { search->search(search->queryWidget()->searchInput()); });

@@ -468,14 +468,8 @@ void TqzDBGrid::ExportToExcel()
     const QString path = file.fileName();
     file.close();
     WriteXlsxExport(path, ReadExportTable(DataSet(), m_columns));
-    if (!Interaction().OpenDocument(path)) {
-        TMessageRequest request;
-        request.Kind = TMsgKind::Error;
-        request.Caption = ErrorCaption;
-        request.Text = QStringLiteral("Excel 没有正确安装!");
-        request.Buttons = int(TMsgButton::Ok);
-        Interaction().MessageBox(request);
-    }
+    if (!Interaction().OpenDocument(path))
+        ShowMessage(TMsgKind::Error, ErrorCaption, QStringLiteral("Excel 没有正确安装!"));
 }
 
 void TqzDBGrid::ExportToHtml()

@@ -13,13 +13,11 @@
 TToolsFrm::TToolsFrm(QWidget *parent) : TAInfoDlgFrm(parent), ui(std::make_unique<Ui::TToolsFrm>())
 {
     SetupUi(*ui);
-    auto run = [this](void (TToolsFrm::*handler)()) {
-        return [this, handler] { RunAction([this, handler] { (this->*handler)(); }); };
-    };
-    connect(ui->btnNewLink1, &QPushButton::clicked, this, run(&TToolsFrm::btnNewLink1Click));
-    connect(ui->btnProperty1, &QPushButton::clicked, this, run(&TToolsFrm::btnProperty1Click));
-    connect(ui->btnDelete1, &QPushButton::clicked, this, run(&TToolsFrm::btnDelete1Click));
-    connect(ui->lstLinks1, &QListWidget::itemDoubleClicked, this, run(&TToolsFrm::btnProperty1Click));
+    connect(ui->btnNewLink1, &QPushButton::clicked, this, ActionSlot(this, &TToolsFrm::btnNewLink1Click));
+    connect(ui->btnProperty1, &QPushButton::clicked, this, ActionSlot(this, &TToolsFrm::btnProperty1Click));
+    connect(ui->btnDelete1, &QPushButton::clicked, this, ActionSlot(this, &TToolsFrm::btnDelete1Click));
+    connect(ui->lstLinks1, &QListWidget::itemDoubleClicked, this,
+            ActionSlot(this, &TToolsFrm::btnProperty1Click));
     LoadLinks();
 }
 

@@ -19,13 +19,11 @@ TOperatorsFrm::TOperatorsFrm(QWidget *parent)
     for (int row = 0; row < data->RecordCount(); ++row)
         ui->ListView1->addItem(data->RowValue(row, m_operators->UserIdField()->Index()).toString());
 
-    auto run = [this](void (TOperatorsFrm::*handler)()) {
-        return [this, handler] { RunAction([this, handler] { (this->*handler)(); }); };
-    };
-    connect(ui->btnProperty1, &QPushButton::clicked, this, run(&TOperatorsFrm::PropertyClick));
-    connect(ui->btnAdd1, &QPushButton::clicked, this, run(&TOperatorsFrm::AddClick));
-    connect(ui->btnDelete1, &QPushButton::clicked, this, run(&TOperatorsFrm::DeleteClick));
-    connect(ui->ListView1, &QListWidget::itemDoubleClicked, this, run(&TOperatorsFrm::PropertyClick));
+    connect(ui->btnProperty1, &QPushButton::clicked, this, ActionSlot(this, &TOperatorsFrm::PropertyClick));
+    connect(ui->btnAdd1, &QPushButton::clicked, this, ActionSlot(this, &TOperatorsFrm::AddClick));
+    connect(ui->btnDelete1, &QPushButton::clicked, this, ActionSlot(this, &TOperatorsFrm::DeleteClick));
+    connect(ui->ListView1, &QListWidget::itemDoubleClicked, this,
+            ActionSlot(this, &TOperatorsFrm::PropertyClick));
     connect(ui->ListView1, &QListWidget::itemSelectionChanged, this, &TOperatorsFrm::SelectionChanged);
     SelectionChanged();
 }
