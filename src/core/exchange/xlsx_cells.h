@@ -9,3 +9,14 @@
 QByteArray XlsxCellText(const QString &text);
 // Throws Exception saying the file at path cannot be written, with the library's reason.
 [[noreturn]] void ThrowXlsxError(const QString &path, lxw_error error);
+
+// While it lives, the library's own "[ERROR]" lines (it writes them to the standard error stream) go nowhere:
+// the failure reaches the user as the program's message instead.
+class TQuietLibraryErrors
+{
+public:
+    TQuietLibraryErrors();
+    ~TQuietLibraryErrors();
+    TQuietLibraryErrors(const TQuietLibraryErrors &) = delete;
+    TQuietLibraryErrors &operator=(const TQuietLibraryErrors &) = delete;
+};

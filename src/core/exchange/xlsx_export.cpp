@@ -140,6 +140,7 @@ lxw_error WriteCell(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, TExportK
 void WriteWorkbook(const QString &name, const QString &path, const TExportTable &table,
                    const TXlsxExportStyle &style)
 {
+    const TQuietLibraryErrors quiet;
     const QByteArray file = name.toUtf8();
     lxw_workbook_options options{};
     options.constant_memory = style.RowByRow ? LXW_TRUE : LXW_FALSE;

@@ -70,6 +70,7 @@ public:
     void Write(const QString &file)
     {
         Place();
+        const TQuietLibraryErrors quiet;
         const QByteArray name = file.toUtf8();
         m_workbook = workbook_new(name.constData());
         if (!m_workbook)

@@ -10,13 +10,20 @@
 #include "support/safe_file.h"
 
 #include <csignal>
+#include <fcntl.h>
+#include <functional>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -75,6 +82,30 @@ void WriteWith(const QString &writer, const QString &path)
     } else {
         QFAIL("unknown writer");
     }
+}
+
+// What the process writes to its error stream while run() runs.
+QByteArray ErrorStreamOf(const std::function<void()> &run)
+{
+    std::fflush(stderr);
+    QTemporaryFile capture;
+    if (!capture.open())
+        return "no capture file";
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(capture.handle(), STDERR_FILENO);
+    try {
+        run();
+    } catch (...) {
+        std::fflush(stderr);
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+        throw;
+    }
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    capture.seek(0);
+    return capture.readAll();
 }
 
 } // namespace
@@ -175,15 +206,21 @@ private Q_SLOTS:
         const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
 
         QString message;
-        try {
-            WriteWith(writer, path);
-        } catch (const Exception &error) {
-            message = error.Message();
-        }
+        const QByteArray errorStream = ErrorStreamOf([&] {
+            try {
+                WriteWith(writer, path);
+            } catch (const Exception &error) {
+                message = error.Message();
+            }
+        });
         LiftLimit();
 
         QVERIFY2(!message.isEmpty(), "the failed write was reported as success");
         QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
+        // a full disk is called by its name; the libraries' own lines stay off the terminal
+        if (medium == FullFileSystem)
+            QVERIFY2(message.startsWith(QStringLiteral("磁盘已满")), qPrintable(message));
+        QVERIFY2(errorStream.isEmpty(), errorStream.constData());
         if (hasOldFile)
             QCOMPARE(ReadFile(path), OldContent);
         else
@@ -238,6 +275,102 @@ private Q_SLOTS:
         QCOMPARE(QFile::permissions(path), permissions);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("资产.xlsx")});
+    }
+
+    void outputIsAnOrdinaryFile_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<QString>("kind");
+        for (const char *writer : {"text", "html", "xlsx"}) {
+            for (const char *kind :
+                 {"folder", "fifo", "device", "link to a fifo", "link to a file", "dangling link"})
+                QTest::addRow("%s to a %s", writer, kind)
+                    << QString::fromLatin1(writer) << QString::fromLatin1(kind);
+        }
+    }
+
+    // A folder, a pipe or a device is refused and stays as it was; a link is followed: its target is
+    // written, the link stays.
+    void outputIsAnOrdinaryFile()
+    {
+        QFETCH(QString, writer);
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("out"));
+        const QString target = dir.filePath(QStringLiteral("target"));
+        const QByteArray targetName = QFile::encodeName(target);
+        if (kind == u"folder") {
+            QVERIFY(QDir().mkdir(path));
+        } else if (kind == u"fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == u"device") {
+            // a node of the null device made here: nothing of the system's is touched
+            if (::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+                QSKIP("a device node cannot be made here");
+        } else if (kind == u"link to a fifo") {
+            QCOMPARE(::mkfifo(targetName.constData(), 0600), 0);
+            QVERIFY(QFile::link(target, path));
+        } else if (kind == u"link to a file") {
+            QFile old(target);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write(OldContent);
+            old.close();
+            QVERIFY(QFile::link(target, path));
+        } else {
+            QVERIFY(QFile::link(target, path));
+        }
+        const bool followed = kind == u"link to a file" || kind == u"dangling link";
+        QString message;
+        try {
+            WriteWith(writer, path);
+        } catch (const Exception &error) {
+            message = error.Message();
+        }
+        if (followed) {
+            QCOMPARE(message, QString());
+            QVERIFY(QFileInfo(path).isSymLink());
+            QCOMPARE(QFileInfo(path).symLinkTarget(), target);
+            QVERIFY(QFileInfo(target).isFile());
+            QVERIFY(QFileInfo(target).size() > 4000);
+        } else {
+            QVERIFY2(message.contains(QStringLiteral("只能写入普通文件")), qPrintable(message));
+            QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
+            struct stat status
+            {
+            };
+            QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+            QVERIFY(!S_ISREG(status.st_mode));
+        }
+        // nothing half-made left beside it
+        QStringList expected{QStringLiteral("out")};
+        if (kind.startsWith(u"link") || kind == u"dangling link")
+            expected.append(QStringLiteral("target"));
+        QCOMPARE(
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+            expected);
+    }
+
+    // A temporary file of the program's naming that no writer holds (a writer killed halfway) goes with the
+    // next file written in its folder; one being written stays.
+    void staleTemporaryFilesAreRemoved()
+    {
+        QTemporaryDir dir;
+        const QString stale = dir.filePath(QStringLiteral("bak20261213.bak.0a1b2c3d.tmp"));
+        const QString held = dir.filePath(QStringLiteral("资产.xlsx.deadbeef.tmp"));
+        const QString foreign = dir.filePath(QStringLiteral("notes.tmp"));
+        for (const QString &name : {stale, held, foreign}) {
+            QFile file(name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(4096, 'x'));
+        }
+        const int holder = ::open(QFile::encodeName(held).constData(), O_RDONLY);
+        QVERIFY(holder >= 0);
+        QCOMPARE(::flock(holder, LOCK_EX | LOCK_NB), 0);
+        WriteWith(QStringLiteral("xlsx"), dir.filePath(QStringLiteral("资产.xlsx")));
+        ::close(holder);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+                 (QStringList{QStringLiteral("notes.tmp"), QStringLiteral("资产.xlsx"),
+                              QStringLiteral("资产.xlsx.deadbeef.tmp")}));
     }
 
     void unwritableFolderNamesTheFile()
