@@ -36,6 +36,7 @@ public:
     QQueue<QString> FileAnswers;  // for the open, save and folder choosers
     bool OpenDocumentResult = true;
     QDateTime FixedNow; // Now() when valid
+    int LockWaits = 0;  // calls of WaitingForLock
 
     // Replies instead of the network when set.
     std::function<THttpReply(const QString &url)> OnHttpGet;
@@ -56,6 +57,7 @@ public:
     THttpReply HttpGet(const QString &url) override;
     THttpReply HttpPost(const QString &url, const QList<QPair<QString, QString>> &fields) override;
     QDateTime Now() override;
+    void WaitingForLock() override { ++LockWaits; }
 };
 
 // For a dialog script whose dialog is not as expected: fails the running test at the script's line with

@@ -1,5 +1,6 @@
 #include "database.h"
 
+#include "database_errors.h"
 #include "schema.h"
 #include "sqlite_reader.h"
 #include "support/app_paths.h"
@@ -50,8 +51,8 @@ QString DriverMessage(const QSqlError &error)
         database = database.trimmed();
     }
     if (database.isEmpty())
-        return driver.isEmpty() ? QStringLiteral("未知错误") : driver;
-    return database;
+        return ExplainedDriverMessage(error, driver.isEmpty() ? QStringLiteral("未知错误") : driver);
+    return ExplainedDriverMessage(error, database);
 }
 
 // The value of one item of a connection string, which starts at pos (just after its "="); pos ends on the
@@ -399,7 +400,18 @@ int TDatabase::InsertWithNewKey(const std::function<int()> &highestKey, const QS
 {
     // A failed statement ends a PostgreSQL transaction unless it ran inside a savepoint.
     const bool savepoint = m_inTransaction && Connection().driverName() == QLatin1String("QPSQL");
-    int key = highestKey() + 1;
+    // A key past the largest integer would wrap to a negative one: refused while the table is unchanged.
+    const auto after = [&insertSql](int highest) {
+        if (highest >= std::numeric_limits<int>::max()) {
+            static const QRegularExpression table(QStringLiteral("insert\\s+into\\s+\\[?(\\w+)"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+            throw EDatabaseError(QStringLiteral("表 %1 的编号已经达到最大值 %2, 不能再增加记录.")
+                                     .arg(table.match(insertSql).captured(1))
+                                     .arg(std::numeric_limits<int>::max()));
+        }
+        return highest + 1;
+    };
+    int key = after(highestKey());
     for (int attempt = 1;; ++attempt) {
         for (TDBParameter &param : params) {
             if (param.Name.compare(keyName, Qt::CaseInsensitive) == 0)
@@ -418,7 +430,7 @@ int TDatabase::InsertWithNewKey(const std::function<int()> &highestKey, const QS
             if (attempt == KeyAttempts)
                 throw;
         }
-        key = std::max(highestKey() + 1, key + 1);
+        key = std::max(after(highestKey()), after(key));
     }
 }
 

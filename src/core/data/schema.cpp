@@ -1,6 +1,7 @@
 #include "schema.h"
 
 #include "database.h"
+#include "database_errors.h"
 
 #include "support/errors.h"
 #include "support/safe_file.h"
@@ -99,7 +100,9 @@ void CreateDatabaseFile(const QString &path)
         const QString failure = RunScript(temporary, statements);
         if (!failure.isEmpty()) {
             QFile::remove(temporary + QStringLiteral("-journal"));
+            const QString sentence = TroubleSentence(TroubleOfText(failure));
             throw EDatabaseError(
+                (sentence.isEmpty() ? QString() : sentence + QStringLiteral("\r\n")) +
                 QStringLiteral("无法创建数据库文件 %1:\r\n%2").arg(QDir::toNativeSeparators(path), failure));
         }
     });

@@ -1,11 +1,15 @@
 #include "sqlite_functions.h"
 
+#include "database_errors.h"
 #include "support/errors.h"
+#include "support/interaction.h"
 #include "text_collation.h"
 
+#include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QStringDecoder>
+#include <QThread>
 #include <QVariant>
 #include <QVarLengthArray>
 #include <sqlite3.h>
@@ -158,12 +162,30 @@ sqlite3 *SqliteHandle(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(handle.data());
 }
 
+namespace {
+
+// A lock another connection holds is waited for a short, bounded time; the window's thread stays drawn
+// meanwhile.
+int WaitForLock(void *, int count)
+{
+    constexpr int Step = 25;
+    if (count * Step >= LockWaitMilliseconds)
+        return 0;
+    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+        Interaction().WaitingForLock();
+    sqlite3_sleep(Step);
+    return 1;
+}
+
+} // namespace
+
 void RegisterSqliteFunctions(QSqlDatabase &db)
 {
     sqlite3 *connection = SqliteHandle(db);
     if (!connection)
         throw EDatabaseError(QStringLiteral("不是SQLite连接"));
     RegisterSqliteFunctions(connection);
+    sqlite3_busy_handler(connection, WaitForLock, nullptr);
 }
 
 void RegisterSqliteFunctions(sqlite3 *connection)

@@ -70,6 +70,10 @@ public:
     // An HTML form post (application/x-www-form-urlencoded) of the name=value pairs.
     virtual THttpReply HttpPost(const QString &url, const QList<QPair<QString, QString>> &fields) = 0;
     virtual QDateTime Now() = 0;
+    // Called again and again while a statement waits a moment for a lock another program holds: the window
+    // shows that it is busy and keeps drawing itself (it takes no input and runs nothing else meanwhile).
+    // Nothing by default.
+    virtual void WaitingForLock() {}
     QDate Today() { return Now().date(); }
     // The save chooser, with "." + defaultSuffix added to a chosen name that has no suffix of its own (none
     // when defaultSuffix is empty); empty when cancelled.

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -169,4 +170,22 @@ QString TQtInteraction::FileDialogFilter(const QString &filter)
         filters.append(QStringLiteral("%1 (%2)").arg(parts.at(i).trimmed(), patterns.join(QLatin1Char(' '))));
     }
     return filters.join(QStringLiteral(";;"));
+}
+
+void TQtInteraction::WaitingForLock()
+{
+    // The busy cursor goes a moment after the last call, when the statement has its lock.
+    static QTimer *restore = nullptr;
+    if (!restore) {
+        restore = new QTimer(QCoreApplication::instance());
+        restore->setSingleShot(true);
+        restore->setInterval(200);
+        QObject::connect(restore, &QTimer::timeout, [] { QApplication::restoreOverrideCursor(); });
+    }
+    if (!restore->isActive())
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    restore->start();
+    // Only the window's pending repaints: no timer or other event may run a statement on the connection that
+    // is waiting.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }

@@ -17,6 +17,7 @@ public:
     THttpReply HttpGet(const QString &url) override;
     THttpReply HttpPost(const QString &url, const QList<QPair<QString, QString>> &fields) override;
     QDateTime Now() override;
+    void WaitingForLock() override;
 
     // "文本文件|*.txt|所有文件|*.*" becomes "文本文件 (*.txt);;所有文件 (*)"; a Qt filter passes unchanged.
     static QString FileDialogFilter(const QString &filter);

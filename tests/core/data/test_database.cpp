@@ -3,12 +3,16 @@
 #include "test_database.h"
 #include "app/db_configer.h"
 #include "data/database.h"
+#include "data/database_errors.h"
 #include "data/record_set.h"
 #include "scripted_interaction.h"
 #include "support/errors.h"
 
 #include <optional>
+#include <QFile>
+#include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 
 namespace {
@@ -58,6 +62,9 @@ private Q_SLOTS:
     void textEquality_data();
     void textEquality();
     void schemaNamesNoCollation();
+    void newKeyStopsAtTheLargestInteger();
+    void commonErrorsAreSentences_data();
+    void commonErrorsAreSentences();
 };
 
 void TestDatabase::connectionParam_data()
@@ -561,6 +568,94 @@ void TestDatabase::schemaNamesNoCollation()
                  qPrintable(query.value(0).toString()));
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+void TestDatabase::newKeyStopsAtTheLargestInteger()
+{
+    TTestDatabase fixture;
+    QVERIFY(fixture.Exec(QStringLiteral("insert into assets (Id, Code) values (2147483647, 'ZC-last')")));
+    const QString insert = QStringLiteral("insert into assets (Id, Code) values (:Id, :Code)");
+    try {
+        GlobalDatabase().InsertWithNewKey(
+            [] { return HighestKey(QStringLiteral("select max(Id) from assets")); }, insert,
+            {DBParam(QStringLiteral("Id"), 0), DBParam(QStringLiteral("Code"), QStringLiteral("ZC-next"))});
+        QFAIL("a key past the largest integer was taken");
+    } catch (const EDatabaseError &error) {
+        QCOMPARE(error.Message(),
+                 QStringLiteral("表 assets 的编号已经达到最大值 2147483647, 不能再增加记录."));
+    }
+    QCOMPARE(TTestDatabase::Rows(QStringLiteral("select Id, Code from assets")),
+             QStringList{QStringLiteral("2147483647 ZC-last")});
+}
+
+void TestDatabase::commonErrorsAreSentences_data()
+{
+    QTest::addColumn<QString>("trouble");
+    QTest::addColumn<QString>("sentence");
+    QTest::addColumn<QString>("driverText");
+    QTest::newRow("locked by another program")
+        << QStringLiteral("locked") << TroubleSentence(TDatabaseTrouble::Locked)
+        << QStringLiteral("database is locked");
+    QTest::newRow("read-only") << QStringLiteral("read-only") << TroubleSentence(TDatabaseTrouble::ReadOnly)
+                               << QStringLiteral("readonly database");
+    QTest::newRow("disk full") << QStringLiteral("full") << TroubleSentence(TDatabaseTrouble::DiskFull)
+                               << QStringLiteral("database or disk is full");
+    QTest::newRow("damaged file") << QStringLiteral("damaged") << TroubleSentence(TDatabaseTrouble::Damaged)
+                                  << QStringLiteral("malformed");
+}
+
+void TestDatabase::commonErrorsAreSentences()
+{
+    QFETCH(QString, trouble);
+    QFETCH(QString, sentence);
+    QFETCH(QString, driverText);
+    SKIP_ON_SERVER("the embedded database's file and locks");
+    TTestDatabase fixture;
+    QVERIFY(fixture.Exec(QStringLiteral("insert into assets (Id, Code, Name) values (1, 'ZC1', '电脑')")));
+    const QString sql = QStringLiteral("update assets set Name = :Name");
+    TScriptedScope scripted;
+    QSqlDatabase holder;
+    if (trouble == QLatin1String("locked")) {
+        holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+        holder.setDatabaseName(fixture.Path());
+        QVERIFY(holder.open());
+        QVERIFY(QSqlQuery(holder).exec(QStringLiteral("begin exclusive")));
+    } else if (trouble == QLatin1String("read-only")) {
+        GlobalDatabase().Execute(QStringLiteral("pragma query_only = 1"));
+    } else if (trouble == QLatin1String("full")) {
+        // the file may not grow by a page more
+        const int pages = TTestDatabase::Rows(QStringLiteral("pragma page_count")).value(0).toInt();
+        GlobalDatabase().Execute(QStringLiteral("pragma max_page_count = %1").arg(pages));
+    } else {
+        // the first table's page overwritten
+        GlobalDatabase().SetConnected(false);
+        QFile file(fixture.Path());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray header(100, Qt::Uninitialized);
+        QCOMPARE(file.read(header.data(), 100), 100);
+        const int pageSize = (quint8(header.at(16)) << 8) | quint8(header.at(17));
+        QVERIFY(file.seek(pageSize));
+        file.write(QByteArray(64, '\xff'));
+        file.close();
+    }
+    const QString value =
+        trouble == QLatin1String("full") ? QString(200000, QLatin1Char('x')) : QStringLiteral("打印机");
+    try {
+        GlobalDatabase().Execute(sql, {DBParam(QStringLiteral("Name"), value)});
+        QFAIL("the statement succeeded");
+    } catch (const EDatabaseError &error) {
+        const QStringList lines = error.Message().split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.value(0), sentence);
+        QVERIFY2(lines.value(1).contains(driverText), qPrintable(error.Message()));
+        QVERIFY2(error.Message().endsWith(QStringLiteral("\r\n") + sql), qPrintable(error.Message()));
+    }
+    if (trouble == QLatin1String("locked")) {
+        // waited a moment for the lock first
+        QVERIFY(scripted->LockWaits > 0);
+        holder.close();
+        holder = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)
