@@ -5,6 +5,7 @@
 #include "assets/asset_import.h"
 #include "assets/asset_set.h"
 #include "assets/collected_data.h"
+#include "data/database_errors.h"
 #include "data/schema.h"
 #include "data/stored_values.h"
 #include "depreciation/depreciation_tables.h"
@@ -13,6 +14,7 @@
 #include "exchange/export_field_choice.h"
 #include "exchange/sheet_source.h"
 #include "maintenance/backup.h"
+#include "maintenance/register_check.h"
 #include "records/accessories_set.h"
 #include "records/asset_image_set.h"
 #include "records/image_strip.h"
@@ -79,9 +81,12 @@ Usage:
                                header and a blank line between them: its modifications, its
                                repairs and its accessories; an Id that is no asset is a bad
                                command line
-  lanshi-cli check             every stored value the program cannot read, as CSV with the
+  lanshi-cli check             what the program did not put in the database, as CSV with the
                                columns 表,Id,字段,值,说明 (table, the row's Id or key, column,
-                               the value as stored, why it cannot be read), then what SQLite's
+                               the value as stored, why): triggers, views and tables it does
+                               not create, tables and columns missing or of another type,
+                               values it cannot read, texts longer than their column and
+                               records of assets that do not exist, then what SQLite's
                                integrity check reports (in 说明 alone); the exit code is 1 when
                                anything is found and 0 when the database is clean
   lanshi-cli report --template ID --out FILE [--reduced 0|1] [--FIELD VALUE ...]
@@ -194,6 +199,13 @@ QString UserId;
 
 void PrintError(const QString &message)
 {
+    // A database's trouble is its sentence; the driver's text and the statement follow on one line.
+    if (StartsWithTroubleSentence(message)) {
+        const qsizetype end = message.indexOf(QStringLiteral("\r\n"));
+        std::fprintf(Err, "lanshi-cli: %s\n%s\n", qUtf8Printable(message.left(end)),
+                     qUtf8Printable(message.mid(end + 2).simplified()));
+        return;
+    }
     std::fprintf(Err, "lanshi-cli: %s\n", qUtf8Printable(message));
 }
 
@@ -311,6 +323,18 @@ void WriteCsv(TDataSet &ds)
     }
 }
 
+// Sets a condition field to the text of an option. A date is the whole value: "2024-01-01xyz" is no date,
+// not the first of January. Throws EConvertError.
+void SetOptionValue(TField &field, const QString &value)
+{
+    static const QRegularExpression wholeDate(
+        QStringLiteral("^\\s*\\d{4}-\\d{1,2}-\\d{1,2}(?:[ T]\\d{2}:\\d{2}:\\d{2})?\\s*$"));
+    if (field.DataType() == TFieldType::DateTime && !value.trimmed().isEmpty() &&
+        !wholeDate.match(value).hasMatch())
+        throw EConvertError(QStringLiteral("\"%1\" 不是有效的日期.").arg(value));
+    field.SetValue(value);
+}
+
 // Takes the conditions of the asset list (--reduced and the finder's fields) into conditions, checked before
 // any database is opened; 0 when they are good, otherwise the exit code after the message.
 int ReadAssetConditions(const QList<QPair<QString, QString>> &options, TAssetWhere &conditions)
@@ -324,7 +348,7 @@ int ReadAssetConditions(const QList<QPair<QString, QString>> &options, TAssetWhe
                 PrintError(QStringLiteral("未知的条件: --%1").arg(name));
                 return 2;
             }
-            field->SetValue(value);
+            SetOptionValue(*field, value);
             // amount conditions take what an amount box takes: no value of a size no asset can hold
             if (IsAmountCondition(field->FieldName()))
                 CheckedAmount(field->AsFloat(), QStringLiteral("--%1 %2").arg(name, value));
@@ -762,7 +786,7 @@ int ReadLedgerConditions(const QList<QPair<QString, QString>> &options, TQzClien
     conditions.DataSet()->Edit();
     for (const auto &[name, value] : options) {
         try {
-            conditions.DataSet()->FieldByName(name)->SetValue(value);
+            SetOptionValue(*conditions.DataSet()->FieldByName(name), value);
         } catch (const EConvertError &error) {
             PrintError(QStringLiteral("--%1 %2: %3").arg(name, value, error.Message()));
             return 2;
@@ -1073,7 +1097,7 @@ int Check(const QStringList &arguments, const QString &dbFile)
     QList<TUnreadableValue> found;
     QStringList problems;
     try {
-        found = FindUnreadableValues(GlobalDatabase());
+        found = FindRegisterFaults(GlobalDatabase());
         problems = IntegrityProblems(GlobalDatabase());
     } catch (const Exception &error) {
         PrintError(error.Message());

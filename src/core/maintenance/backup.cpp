@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "data/sqlite_functions.h"
+#include "register_shape.h"
 #include "server_backup.h"
 #include "support/errors.h"
 #include "support/interaction.h"
@@ -11,11 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QSet>
 #include <sqlite3.h>
 
-#include <filesystem>
 #include <memory>
 
 namespace {
@@ -83,29 +81,9 @@ void CopyOpenDatabase(TDatabase &db, const QString &path)
     MakeFileSafely(path, [source](const QString &temporary) { CopySqliteOnline(source, temporary); });
 }
 
-std::filesystem::path BackupNativePath(const QString &path)
-{
-    return std::filesystem::path(QDir::toNativeSeparators(path).toStdU16String());
-}
-
 bool IsEmbedded(TDatabase &db)
 {
     return !db.IsNotJet();
-}
-
-// The tables every register holds: those of the creation script.
-QStringList RegisterTables()
-{
-    QFile script(QStringLiteral(":/schema/sqlite.sql"));
-    QStringList tables;
-    if (!script.open(QIODevice::ReadOnly))
-        return tables;
-    static const QRegularExpression create(QStringLiteral("create\\s+table\\s+\\[?(\\w+)\\]?"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    const QString text = QString::fromUtf8(script.readAll());
-    for (auto it = create.globalMatch(text); it.hasNext();)
-        tables.append(it.next().captured(1));
-    return tables;
 }
 
 void ReopenQuietly(TDatabase &db)
@@ -202,12 +180,15 @@ void BackupDatabase(TDatabase &db, const QString &fileName)
         db.Execute(SqlServerBackupStatement(db.ConnectionParam(QStringLiteral("Initial Catalog")), fileName));
         return;
     }
+    // a folder, a device or a pipe is refused with its own message
+    OutputFilePath(fileName);
     try {
         if (!db.Connected())
             db.SetConnected(true);
         CopyOpenDatabase(db, fileName);
-    } catch (const Exception &) {
-        throw Exception(BackupCopyFailedMessage);
+    } catch (const Exception &error) {
+        const bool full = IsDiskFullReason(error.Message()) || error.Message() == DiskFullMessage(fileName);
+        throw Exception(full ? DiskFullMessage(fileName) : BackupCopyFailedMessage);
     }
 }
 
@@ -241,21 +222,9 @@ QString CheckRestoreFile(const QString &fileName)
     if (!error.isEmpty() || check != QStringList{QStringLiteral("ok")})
         return QStringLiteral("%1 已损坏: %2")
             .arg(shown, error.isEmpty() ? check.mid(0, 3).join(QStringLiteral("; ")) : error);
-    QStringList tables;
-    error = rowsOf("select name from sqlite_master where type='table'", tables);
-    if (!error.isEmpty())
-        return QStringLiteral("%1 已损坏: %2").arg(shown, error);
-    QSet<QString> held;
-    for (const QString &table : tables)
-        held.insert(table.toLower());
-    QStringList missing;
-    for (const QString &table : RegisterTables()) {
-        if (!held.contains(table.toLower()))
-            missing.append(table);
-    }
-    if (!missing.isEmpty())
-        return QStringLiteral("%1 不是本系统的数据库, 缺少数据表 %2")
-            .arg(shown, missing.join(QStringLiteral(", ")));
+    const QStringList problems = RegisterShapeProblems(db.get());
+    if (!problems.isEmpty())
+        return QStringLiteral("%1 不是本系统的数据库: %2").arg(shown, problems.join(QStringLiteral("; ")));
     return {};
 }
 
@@ -279,6 +248,35 @@ void ReplaceByCopy(const QString &from, const QString &to)
         if (!target.flush() || target.error() != QFileDevice::NoError)
             throw Exception(CannotWriteMessage(to, target.errorString()));
     });
+}
+
+void CopyDatabasePages(const QString &from, const QString &to)
+{
+    sqlite3 *rawSource = nullptr;
+    sqlite3_open_v2(QFile::encodeName(from).constData(), &rawSource, SQLITE_OPEN_READONLY, nullptr);
+    TSqliteFile source(rawSource);
+    sqlite3 *rawTarget = nullptr;
+    sqlite3_open_v2(QFile::encodeName(to).constData(), &rawTarget, SQLITE_OPEN_READWRITE, nullptr);
+    TSqliteFile target(rawTarget);
+    const auto failure = [](sqlite3 *db) {
+        return Exception(QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory"));
+    };
+    if (!source || sqlite3_errcode(source.get()) != SQLITE_OK)
+        throw failure(source.get());
+    if (!target || sqlite3_errcode(target.get()) != SQLITE_OK)
+        throw failure(target.get());
+    // Another program in the middle of a statement holds the file for a moment; one that keeps it longer
+    // (an open transaction) makes the copy give up without having written anything.
+    sqlite3_busy_timeout(target.get(), 2000);
+    sqlite3_backup *backup = sqlite3_backup_init(target.get(), "main", source.get(), "main");
+    if (!backup)
+        throw failure(target.get());
+    const int rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+        throw EDatabaseInUse(RestoreInUseMessage);
+    if (rc != SQLITE_DONE)
+        throw Exception(QString::fromUtf8(sqlite3_errstr(rc)));
 }
 
 QString SafetyCopyName(const QString &databaseFile, const QDateTime &at)
@@ -315,17 +313,17 @@ QString RestoreDatabase(TDatabase &db, const QString &fileName, const TFileRepla
         db.SetConnected(true);
     const QString databaseFile = QFileInfo(db.Connection().databaseName()).absoluteFilePath();
     const QString safety = SafetyCopyName(databaseFile, Interaction().Now());
-    // Closed, the file is consistent. The safety copy is a second name of it where the file system allows
-    // that (the replacement below is a new file renamed over the old name, so the old content stays under
-    // the safety name), a copy elsewhere.
+    // The safety copy is a copy of the database's pages (never a second name of the file: the restore writes
+    // into the file itself), taken with the session closed.
     db.SetConnected(false);
     try {
-        std::error_code linkError;
-        QFile::remove(safety);
-        std::filesystem::create_hard_link(BackupNativePath(databaseFile), BackupNativePath(safety),
-                                          linkError);
-        if (linkError)
-            ReplaceByCopy(databaseFile, safety);
+        sqlite3 *raw = nullptr;
+        sqlite3_open_v2(QFile::encodeName(databaseFile).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+        TSqliteFile live(raw);
+        if (!live || sqlite3_errcode(live.get()) != SQLITE_OK)
+            throw Exception(QString::fromUtf8(live ? sqlite3_errmsg(live.get()) : "out of memory"));
+        MakeFileSafely(safety,
+                       [&live](const QString &temporary) { CopySqliteOnline(live.get(), temporary); });
     } catch (const Exception &error) {
         ReopenQuietly(db);
         throw Exception(QStringLiteral("恢复时,无法保留当前数据库的安全副本,当前数据没有改变.\r\n%1")
@@ -334,12 +332,21 @@ QString RestoreDatabase(TDatabase &db, const QString &fileName, const TFileRepla
     try {
         replace(fileName, databaseFile);
         db.SetConnected(true);
+    } catch (const EDatabaseInUse &error) {
+        // nothing was written: the safety copy is not needed
+        QFile::remove(safety);
+        ReopenQuietly(db);
+        throw Exception(error.Message());
     } catch (const Exception &) {
         db.SetConnected(false);
         try {
-            ReplaceByCopy(safety, databaseFile);
+            CopyDatabasePages(safety, databaseFile);
         } catch (const Exception &) {
-            // the safety copy stays beside the database; the message below is all that can be said
+            try {
+                ReplaceByCopy(safety, databaseFile);
+            } catch (const Exception &) {
+                // the safety copy stays beside the database; the message below is all that can be said
+            }
         }
         ReopenQuietly(db);
         throw Exception(RestoreCopyFailedMessage);

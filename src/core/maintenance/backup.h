@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "support/errors.h"
+
 class TDatabase;
 
 // The schedule row: TypeId 0 never, 1 every exit, 2 on Mondays, 3 on the first of a month.
@@ -42,6 +44,15 @@ inline const QString BackupCopyFailedMessage =
     QStringLiteral("备份时,复制文件失败,请检查备份路径是否正确,或者目标文件已存在.");
 inline const QString RestoreCopyFailedMessage =
     QStringLiteral("恢复时,复制文件失败,请检查数据文件是否正在使用.");
+inline const QString RestoreInUseMessage = QStringLiteral(
+    "恢复时,复制文件失败,数据文件正在被其他程序或其他用户使用.请他们退出本系统后再恢复,当前数据没有改变.");
+
+// The database file is held by another connection (a transaction under way): nothing was written.
+class EDatabaseInUse : public Exception
+{
+public:
+    using Exception::Exception;
+};
 
 // Copies the whole database to fileName, replacing it. The embedded database is copied through SQLite's
 // online backup while the connection stays open, to a temporary name renamed into place once complete; a
@@ -49,23 +60,30 @@ inline const QString RestoreCopyFailedMessage =
 // (embedded, PostgreSQL) or the database error (SQL Server).
 void BackupDatabase(TDatabase &db, const QString &fileName);
 
-// Why fileName cannot be restored into the embedded database (not an SQLite database, damaged, or without
-// the register's tables); empty when it can.
+// Why fileName cannot be restored into the embedded database (not an SQLite database, damaged, or not shaped
+// like a register: triggers, views or tables the program does not create, tables or columns missing or of
+// another type); empty when it can.
 QString CheckRestoreFile(const QString &fileName);
 
-// Puts one file in place of another, as a new file renamed over it (never writing into it, which may have a
-// second name: the safety copy); throws Exception when it cannot.
+// Puts the content of one database file into another; throws Exception when it cannot.
 using TFileReplacer = std::function<void(const QString &from, const QString &to)>;
 // Copies from to a temporary name beside to and renames it over to.
 void ReplaceByCopy(const QString &from, const QString &to);
+// Writes the pages of the database from into the database file to, in one transaction of to: other
+// connections to it see the new content (the file stays the same file), and to ends at from's real length
+// whatever follows its pages in the file. A connection that holds to (a transaction under way) makes it throw
+// EDatabaseInUse, having written nothing.
+void CopyDatabasePages(const QString &from, const QString &to);
 
 // Replaces the whole database by fileName. The embedded database: the file is checked first and refused
 // (Exception, nothing changed) when CheckRestoreFile finds fault with it; the current database is kept as a
-// safety copy beside it (SafetyCopyName); the connection closes, replace puts the file in place and the
-// connection reopens. When that fails the safety copy is put back, the connection reopened and
-// RestoreCopyFailedMessage thrown. A PostgreSQL database is restored by pg_restore (server_backup.h). Returns
-// the safety copy's path (empty on SQL Server).
-QString RestoreDatabase(TDatabase &db, const QString &fileName, const TFileReplacer &replace = ReplaceByCopy);
+// safety copy beside it (SafetyCopyName); the connection closes, replace puts the file's content in place
+// and the connection reopens. Another connection holding the database refuses the restore with
+// RestoreInUseMessage, nothing changed. When the replacement fails otherwise the safety copy is put back, the
+// connection reopened and RestoreCopyFailedMessage thrown. A PostgreSQL database is restored by pg_restore
+// (server_backup.h). Returns the safety copy's path (empty on SQL Server).
+QString RestoreDatabase(TDatabase &db, const QString &fileName,
+                        const TFileReplacer &replace = CopyDatabasePages);
 // The safety copy of databaseFile taken at a moment: "lanshi.mdb" gives "lanshi.restore-20080126-093005.mdb".
 QString SafetyCopyName(const QString &databaseFile, const QDateTime &at);
 

@@ -4,6 +4,7 @@
 #include "data/database.h"
 #include "support/errors.h"
 #include "support/interaction.h"
+#include "support/safe_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,25 +95,20 @@ QStringList ServerToolConnection(TDatabase &db)
 
 void DumpServerDatabase(TDatabase &db, const QString &fileName)
 {
-    QString failure;
-    const QString temporary = fileName + QStringLiteral(".part");
     try {
         const QString pgDump = ServerTool(db, QStringLiteral("pg_dump"));
-        QFile::remove(temporary);
-        failure = RunTool(db, pgDump,
-                          ServerToolConnection(db) << QStringLiteral("--format=custom")
-                                                   << QStringLiteral("--file=%1").arg(temporary));
-        if (failure.isEmpty()) {
-            QFile::remove(fileName);
-            if (!QFile::rename(temporary, fileName))
-                failure = QStringLiteral("无法写入 %1").arg(QDir::toNativeSeparators(fileName));
-        }
+        MakeFileSafely(fileName, [&](const QString &temporary) {
+            const QString failure =
+                RunTool(db, pgDump,
+                        ServerToolConnection(db) << QStringLiteral("--format=custom")
+                                                 << QStringLiteral("--file=%1").arg(temporary));
+            if (!failure.isEmpty())
+                throw Exception(failure);
+        });
     } catch (const Exception &error) {
-        failure = error.Message();
-    }
-    if (!failure.isEmpty()) {
-        QFile::remove(temporary);
-        throw Exception(BackupCopyFailedMessage + QStringLiteral("\r\n") + failure);
+        if (IsDiskFullReason(error.Message()) || error.Message() == DiskFullMessage(fileName))
+            throw Exception(DiskFullMessage(fileName));
+        throw Exception(BackupCopyFailedMessage + QStringLiteral("\r\n") + error.Message());
     }
 }
 

@@ -493,7 +493,22 @@ void TestCli::check_data()
                                    "assets,2,Price,\"1,5\",\"\"\"1,5\"\" 不是有效的数字.\"|"
                                    "assets,2,OriginValue,一千,\"\"\"一千\"\" 不是有效的数字.\"|");
     QTest::newRow("the settings table gone: the check needs none of it")
-        << QStringList{QStringLiteral("drop table keyvalue")} << 0 << header + QLatin1Char('|');
+        << QStringList{QStringLiteral("drop table keyvalue")} << 1
+        << header + QStringLiteral("|,,,,缺少数据表 keyvalue|");
+    QTest::newRow("a trigger, a view and a table the program does not create")
+        << QStringList{u"create trigger wipe after insert on assets begin delete from assets; end"_s,
+                       u"create view peek as select * from operator"_s, u"create table backdoor (x text)"_s}
+        << 1
+        << header + u"|,,,,多出了本系统不建立的数据表 backdoor|,,,,多出了本系统不建立的触发器 wipe|"
+                    u",,,,多出了本系统不建立的视图 peek|"_s;
+    QTest::newRow("a text longer than its column")
+        << QStringList{u"insert into assets(Id, Code, Unit) values (1, 'A-1', '台'), (2, 'A-2', '12345678901')"_s}
+        << 1 << header + u"|assets,2,Unit,12345678901,\"文本长 11 个字符, 超过字段长度 10.\"|"_s;
+    QTest::newRow("records of an asset that does not exist")
+        << QStringList{u"insert into assets(Id, Code) values (1, 'A-1')"_s,
+                       u"insert into repair(Id, AssetId) values (1, 1), (2, 7)"_s,
+                       u"insert into accessories(Id, AssetId) values (3, 8)"_s}
+        << 1 << header + u"|repair,2,AssetId,7,资产 7 不存在.|accessories,3,AssetId,8,资产 8 不存在.|"_s;
     QTest::newRow("a damaged index")
         << QStringList{QStringLiteral("insert into assets(Id, Code, Name) values (1, 'A-1', '电脑')"),
                        QStringLiteral("create index IX_assets_Code on assets (Code)"),
@@ -538,6 +553,12 @@ void TestCli::messages_data()
     QTest::newRow("a ledger date that does not exist")
         << QStringList{u"modifications"_s, u"--ModifyDate2"_s, u"2008-13-01"_s} << 2
         << u"lanshi-cli: --ModifyDate2 2008-13-01: \"2008-13-01\" 不是有效的日期.\n"_s;
+    QTest::newRow("a date with trailing text")
+        << QStringList{u"assets"_s, u"--AccountDate1"_s, u"2024-01-01xyz"_s} << 2
+        << u"lanshi-cli: \"2024-01-01xyz\" 不是有效的日期.\n"_s;
+    QTest::newRow("a ledger date with trailing text")
+        << QStringList{u"modifications"_s, u"--ModifyDate1"_s, u"2008-01-01 10:00:00 x"_s} << 2
+        << u"lanshi-cli: --ModifyDate1 2008-01-01 10:00:00 x: \"2008-01-01 10:00:00 x\" 不是有效的日期.\n"_s;
     QTest::newRow("report without a template")
         << QStringList{u"report"_s, u"--out"_s, u"r.pdf"_s} << 2
         << u"lanshi-cli: report 需要 --template 模板Id 和 --out 文件名 (或 --list)\n"_s;

@@ -5,14 +5,19 @@
 #include "maintenance/backup.h"
 #include "scripted_interaction.h"
 #include "support/errors.h"
+#include "support/safe_file.h"
 #include "test_database.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <sys/mount.h>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -69,10 +74,16 @@ private Q_SLOTS:
     void backupWhileAnotherConnectionWrites();
     void failedBackupLeavesNoFile();
     void manualBackupShowsOnlyTheFailure();
+    void backupWritesOnlyAnOrdinaryFile_data();
+    void backupWritesOnlyAnOrdinaryFile();
+    void backupOnAFullDisk();
 
     void restoreRefusesFile_data();
     void restoreRefusesFile();
     void restoreBringsBackTheBackup();
+    void restoreRefusedWhileAnotherConnectionWrites();
+    void restoreKeepsIdleConnectionWritable();
+    void restoreDropsWhatFollowsThePages();
     void failedReplacementPutsSafetyCopyBack_data();
     void failedReplacementPutsSafetyCopyBack();
     void manualRestoreAsksFirst();
@@ -252,6 +263,71 @@ void TestBackup::manualBackupShowsOnlyTheFailure()
     QCOMPARE(scripted->Messages.first().Kind, TMsgKind::Information);
 }
 
+void TestBackup::backupWritesOnlyAnOrdinaryFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder") << u"folder"_s;
+    QTest::newRow("fifo") << u"fifo"_s;
+    QTest::newRow("link to a file: followed") << u"link"_s;
+}
+
+void TestBackup::backupWritesOnlyAnOrdinaryFile()
+{
+    QFETCH(QString, kind);
+    SKIP_ON_SERVER("a backup of the database file (the server backs up with its own tools)");
+    TTestDatabase fixture;
+    QVERIFY(fixture.IsValid());
+    const QString path = QDir(fixture.Dir()).filePath(u"out.bak"_s);
+    const QString target = QDir(fixture.Dir()).filePath(u"target.bak"_s);
+    if (kind == u"folder") {
+        QVERIFY(QDir().mkdir(path));
+    } else if (kind == u"fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else {
+        WriteFile(target, "old");
+        QVERIFY(QFile::link(target, path));
+    }
+    QString message;
+    try {
+        BackupDatabase(GlobalDatabase(), path);
+    } catch (const Exception &error) {
+        message = error.Message();
+    }
+    if (kind == u"link") {
+        QCOMPARE(message, QString());
+        QVERIFY(QFileInfo(path).isSymLink());
+        QCOMPARE(CheckRestoreFile(target), QString());
+    } else {
+        QVERIFY2(message.contains(u"只能写入普通文件"_s), qPrintable(message));
+        QVERIFY(!QFileInfo(path).isFile());
+    }
+}
+
+void TestBackup::backupOnAFullDisk()
+{
+    SKIP_ON_SERVER("a backup of the database file (the server backs up with its own tools)");
+    TTestDatabase fixture;
+    QVERIFY(fixture.IsValid());
+    QVERIFY(fixture.Exec(u"with recursive n(i) as (select 1 union all select i + 1 from n where i < 2000) "
+                         u"insert into assets (Id, Code, Name) "
+                         u"select i, 'ZC' || i, hex(randomblob(200)) from n"_s));
+    const QString folder = QDir(fixture.Dir()).filePath(u"small"_s);
+    QVERIFY(QDir().mkpath(folder));
+    if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP("a small file system cannot be mounted here");
+    const QString path = QDir(folder).filePath(u"a.bak"_s);
+    QString message;
+    try {
+        BackupDatabase(GlobalDatabase(), path);
+    } catch (const Exception &error) {
+        message = error.Message();
+    }
+    const QStringList left = FilesIn(folder);
+    ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
+    QCOMPARE(message, DiskFullMessage(path));
+    QCOMPARE(left, QStringList());
+}
+
 void TestBackup::restoreRefusesFile_data()
 {
     QTest::addColumn<QString>("kind");
@@ -261,6 +337,12 @@ void TestBackup::restoreRefusesFile_data()
     QTest::newRow("truncated database") << u"truncated"_s << u"已损坏"_s;
     QTest::newRow("database of another schema") << u"other"_s << u"缺少数据表"_s;
     QTest::newRow("missing file") << u"missing"_s << u"找不到文件"_s;
+    QTest::newRow("trigger") << u"trigger"_s << u"多出了本系统不建立的触发器 wipe"_s;
+    QTest::newRow("view") << u"view"_s << u"多出了本系统不建立的视图 peek"_s;
+    QTest::newRow("extra table") << u"table"_s << u"多出了本系统不建立的数据表 backdoor"_s;
+    QTest::newRow("missing table") << u"no table"_s << u"缺少数据表 Company"_s;
+    QTest::newRow("missing column") << u"no column"_s << u"数据表 assets 缺少字段 Config"_s;
+    QTest::newRow("column of another type") << u"type"_s << u"数据表 assets 的字段 Price 类型为 TEXT"_s;
 }
 
 void TestBackup::restoreRefusesFile()
@@ -292,6 +374,30 @@ void TestBackup::restoreRefusesFile()
             QSqlQuery query(other);
             QVERIFY(query.exec(u"create table assets (Id integer primary key, Code text, Name text)"_s));
             QVERIFY(query.exec(u"insert into assets values (1, 'X1', '别的')"_s));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(u"other"_s);
+    } else if (kind != u"missing") {
+        // a backup of this register, then changed by another program
+        static const QHash<QString, QStringList> changes = {
+            {u"trigger"_s,
+             {u"create trigger wipe after insert on assets begin delete from assets where Id <> new.Id; "
+              u"insert into operator (Id, Name) values (99, 'backdoor'); end"_s}},
+            {u"view"_s, {u"create view peek as select * from operator"_s}},
+            {u"table"_s, {u"create table backdoor (x text)"_s}},
+            {u"no table"_s, {u"drop table Company"_s}},
+            {u"no column"_s, {u"alter table assets drop column Config"_s}},
+            {u"type"_s,
+             {u"alter table assets drop column Price"_s, u"alter table assets add column Price text"_s}},
+        };
+        BackupDatabase(GlobalDatabase(), file);
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"other"_s);
+            other.setDatabaseName(file);
+            QVERIFY(other.open());
+            QSqlQuery query(other);
+            for (const QString &change : changes.value(kind))
+                QVERIFY2(query.exec(change), qPrintable(query.lastError().text()));
             other.close();
         }
         QSqlDatabase::removeDatabase(u"other"_s);
@@ -330,6 +436,85 @@ void TestBackup::restoreBringsBackTheBackup()
     // the safety copy holds the data as it was before the restore
     QVERIFY(GlobalDatabase().Connect(fixture.ConnectionString().replace(fixture.Path(), safety)));
     QCOMPARE(AssetNames(), u"ZC1 电脑|ZC2 打印机"_s);
+}
+
+void TestBackup::restoreRefusedWhileAnotherConnectionWrites()
+{
+    SKIP_ON_SERVER("a backup of the database file (the server backs up with its own tools)");
+    TTestDatabase fixture;
+    QVERIFY(fixture.IsValid());
+    QVERIFY(AddAsset(fixture, 1, u"电脑"_s));
+    const QString backup = QDir(fixture.Dir()).filePath(u"saved.bak"_s);
+    BackupDatabase(GlobalDatabase(), backup);
+    const QStringList filesBefore = FilesIn(fixture.Dir());
+    {
+        QSqlDatabase writer = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"writer"_s);
+        writer.setDatabaseName(fixture.Path());
+        QVERIFY(writer.open());
+        QSqlQuery query(writer);
+        QVERIFY(query.exec(u"begin immediate"_s));
+        QVERIFY(query.exec(u"insert into assets (Id, Code, Name) values (2, 'ZC2', '打印机')"_s));
+        try {
+            RestoreDatabase(GlobalDatabase(), backup);
+            QFAIL("a restore under another writer succeeded");
+        } catch (const Exception &error) {
+            QCOMPARE(error.Message(), RestoreInUseMessage);
+        }
+        // the writer's commit lands in the database itself
+        QVERIFY2(query.exec(u"commit"_s), qPrintable(query.lastError().text()));
+        writer.close();
+    }
+    QSqlDatabase::removeDatabase(u"writer"_s);
+    QVERIFY(GlobalDatabase().Connected());
+    QCOMPARE(AssetNames(), u"ZC1 电脑|ZC2 打印机"_s);
+    QCOMPARE(FilesIn(fixture.Dir()), filesBefore);
+}
+
+void TestBackup::restoreKeepsIdleConnectionWritable()
+{
+    SKIP_ON_SERVER("a backup of the database file (the server backs up with its own tools)");
+    TTestDatabase fixture;
+    QVERIFY(fixture.IsValid());
+    QVERIFY(AddAsset(fixture, 1, u"电脑"_s));
+    const QString backup = QDir(fixture.Dir()).filePath(u"saved.bak"_s);
+    BackupDatabase(GlobalDatabase(), backup);
+    QVERIFY(AddAsset(fixture, 2, u"打印机"_s));
+    {
+        QSqlDatabase idle = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"idle"_s);
+        idle.setDatabaseName(fixture.Path());
+        QVERIFY(idle.open());
+        QSqlQuery query(idle);
+        QVERIFY(query.exec(u"select count(*) from assets"_s) && query.next());
+        QCOMPARE(query.value(0).toInt(), 2);
+        query.finish();
+        RestoreDatabase(GlobalDatabase(), backup);
+        // the other connection reads the restored register and can still write to it
+        QVERIFY(query.exec(u"select count(*) from assets"_s) && query.next());
+        QCOMPARE(query.value(0).toInt(), 1);
+        query.finish();
+        QVERIFY2(query.exec(u"insert into assets (Id, Code, Name) values (3, 'ZC3', '桌子')"_s),
+                 qPrintable(query.lastError().text()));
+        idle.close();
+    }
+    QSqlDatabase::removeDatabase(u"idle"_s);
+    QCOMPARE(AssetNames(), u"ZC1 电脑|ZC3 桌子"_s);
+}
+
+void TestBackup::restoreDropsWhatFollowsThePages()
+{
+    SKIP_ON_SERVER("a backup of the database file (the server backs up with its own tools)");
+    TTestDatabase fixture;
+    QVERIFY(fixture.IsValid());
+    QVERIFY(AddAsset(fixture, 1, u"电脑"_s));
+    const QString backup = QDir(fixture.Dir()).filePath(u"saved.bak"_s);
+    BackupDatabase(GlobalDatabase(), backup);
+    const qint64 pages = QFileInfo(backup).size();
+    // a hole of 256 MB after the database's pages (it takes no room on the disk)
+    QVERIFY(QFile::resize(backup, pages + (qint64(256) << 20)));
+    RestoreDatabase(GlobalDatabase(), backup);
+    QCOMPARE(AssetNames(), u"ZC1 电脑"_s);
+    QVERIFY2(QFileInfo(fixture.Path()).size() <= pages,
+             qPrintable(QString::number(QFileInfo(fixture.Path()).size())));
 }
 
 void TestBackup::failedReplacementPutsSafetyCopyBack_data()
