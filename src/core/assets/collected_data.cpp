@@ -26,6 +26,9 @@ QString QuotedLine(const QString &line)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
+// A barcode and its count take a few dozen characters.
+constexpr qint64 MaxCollectorLine = 1024;
+
 EConvertError LineError(int line, const QString &text, const QString &reason)
 {
     return EConvertError(QStringLiteral("第 %1 行 %2: %3").arg(line).arg(QuotedLine(text), reason));
@@ -103,11 +106,26 @@ bool TCollectedData::ReadCollectorFile(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("无法读取文件 %1: %2").arg(fileName, file.errorString()));
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Exception(QStringLiteral("无法读取文件 %1: %2").arg(fileName, file.errorString()));
+    // Read line by line: a line longer than any barcode and count (a device, a file that is no collector's)
+    // ends the reading there rather than fill the memory.
+    QByteArray content;
+    int longLine = 0;
+    QByteArray longStart;
+    for (int lineNo = 1;; ++lineNo) {
+        const QByteArray piece = file.readLine(MaxCollectorLine + 3);
+        if (file.error() != QFileDevice::NoError)
+            throw Exception(QStringLiteral("无法读取文件 %1: %2").arg(fileName, file.errorString()));
+        if (piece.isEmpty())
+            break;
+        if (!piece.endsWith('\n') && piece.size() > MaxCollectorLine + 1) {
+            longLine = lineNo;
+            longStart = piece.left(120);
+            break;
+        }
+        content += piece;
+    }
     file.close();
-    if (content.isEmpty()) {
+    if (content.isEmpty() && longLine == 0) {
         ShowInfo(QStringLiteral("文件无内容,") + fileName);
         return false;
     }
@@ -164,6 +182,10 @@ bool TCollectedData::ReadCollectorFile(const QString &fileName)
         }
         total.value() = sum;
     }
+
+    if (!failure && longLine > 0)
+        failure = LineError(longLine, TTextSheet::DecodeText(longStart),
+                            QStringLiteral("这一行超过 %1 个字符, 不是条码和数量.").arg(MaxCollectorLine));
 
     for (auto total = totals.cbegin(); total != totals.cend(); ++total) {
         ds->SetRecNo(rows.value(total.key()) + 1);

@@ -14,6 +14,13 @@ namespace {
 
 // A part larger than this is no sheet a person made: refuse it instead of filling the memory.
 constexpr quint64 MaxPartSize = quint64(1) << 30;
+// What one import can take in, far beyond a register of a million assets' worth of distinct texts: the
+// characters of the workbook's shared strings, and of one sheet's cells and texts of its own. A workbook
+// beyond it (a few MB that expand to GB) is refused before it fills the memory.
+constexpr qsizetype MaxWorkbookText = qsizetype(1) << 26;
+constexpr qsizetype MaxSheetCells = qsizetype(1) << 24;
+// The shared strings' XML is a few times their text at most.
+constexpr quint64 MaxSharedStringsPart = quint64(MaxWorkbookText) * 4;
 
 } // namespace
 
@@ -42,7 +49,10 @@ private:
 class TZipPartDevice : public QIODevice
 {
 public:
-    explicit TZipPartDevice(unzFile zip) : m_zip(zip) { open(QIODevice::ReadOnly); }
+    explicit TZipPartDevice(unzFile zip, quint64 limit = MaxPartSize) : m_zip(zip), m_limit(limit)
+    {
+        open(QIODevice::ReadOnly);
+    }
     bool isSequential() const override { return true; }
     bool atEnd() const override { return m_end && QIODevice::atEnd(); }
     // The part could not be read to its end (broken data), or grew beyond the limit.
@@ -64,7 +74,7 @@ protected:
             return got < 0 ? -1 : 0;
         }
         m_total += quint64(got);
-        if (m_total > MaxPartSize) {
+        if (m_total > m_limit) {
             m_end = m_failed = m_tooLarge = true;
             return -1;
         }
@@ -74,6 +84,7 @@ protected:
 
 private:
     unzFile m_zip;
+    quint64 m_limit;
     quint64 m_total = 0;
     bool m_end = false;
     bool m_failed = false;
@@ -81,6 +92,13 @@ private:
 };
 
 namespace {
+
+QString TooMuch(const QString &fileName, const QString &what, qsizetype limit)
+{
+    return QStringLiteral("文件%1中的%2超过 %3 个, 超出了本系统一次能导入的数量, 请分成几个文件导入.")
+        .arg(fileName, what)
+        .arg(limit);
+}
 
 QString Broken(const QString &fileName, const QString &reason)
 {
@@ -316,10 +334,12 @@ void TXlsxReader::ReadWorkbook()
 
 void TXlsxReader::ReadSharedStrings(const QString &partName)
 {
-    const QByteArray xml = ReadPart(partName, false);
-    if (xml.isNull())
+    const TUnzipFile zip(FileName());
+    if (!OpenPart(zip, partName, false))
         return;
-    QXmlStreamReader reader(xml);
+    TZipPartDevice device(zip.Handle(), MaxSharedStringsPart);
+    QXmlStreamReader reader(&device);
+    qsizetype characters = 0;
     while (!reader.atEnd()) {
         reader.readNext();
         if (reader.isStartElement()) {
@@ -329,9 +349,17 @@ void TXlsxReader::ReadSharedStrings(const QString &partName)
                     m_sharedStrings.reserve(count);
             } else if (reader.name() == u"si") {
                 m_sharedStrings.append(ReadStringItem(reader));
+                characters += m_sharedStrings.constLast().size();
+                if (characters > MaxWorkbookText) {
+                    m_sharedStrings.clear();
+                    throw Exception(TooMuch(FileName(), QStringLiteral("文本字符"), MaxWorkbookText));
+                }
             }
         }
     }
+    if (device.TooLarge())
+        throw Exception(TooMuch(FileName(), QStringLiteral("文本字符"), MaxWorkbookText));
+    ClosePart(zip, partName, device);
     if (reader.hasError())
         throw Exception(Broken(FileName(), reader.errorString()));
 }
@@ -408,6 +436,8 @@ QList<QVariantList> TXlsxReader::ReadCells(int index) const
     QXmlStreamReader reader(&device);
     int rowIndex = -1;
     int column = -1;
+    qsizetype cells = 0;
+    qsizetype characters = 0;
     while (!reader.atEnd()) {
         reader.readNext();
         if (!reader.isStartElement())
@@ -452,6 +482,13 @@ QList<QVariantList> TXlsxReader::ReadCells(int index) const
             const QVariant cell = type == u"inlineStr" ? QVariant(value) : CellValue(type, style, value);
             if (cell.isNull())
                 continue;
+            // texts of the sheet's own count; a shared string is held once however many cells show it
+            if (type != u"s")
+                characters += value.size();
+            if (++cells > MaxSheetCells)
+                throw Exception(TooMuch(FileName(), QStringLiteral("单元格"), MaxSheetCells));
+            if (characters > MaxWorkbookText)
+                throw Exception(TooMuch(FileName(), QStringLiteral("文本字符"), MaxWorkbookText));
             while (rows.size() <= rowIndex)
                 rows.append(QVariantList());
             QVariantList &row = rows[rowIndex];

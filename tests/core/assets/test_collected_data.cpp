@@ -78,6 +78,7 @@ private Q_SLOTS:
     void readsCounts();
     void badCountEndsReading_data();
     void badCountEndsReading();
+    void endlessDeviceIsRefused();
     void missingOrEmptyFile();
     void countsAccumulateUntilReset();
     void differenceFilter();
@@ -176,6 +177,12 @@ void TestCollectedData::badCountEndsReading_data()
     QTest::newRow("sum beyond the integer range")
         << "A1,2\r\nB5,2147483647\r\nB5,1\r\n"_ba << u"第 3 行 \"B5,1\": 盘点数量之和超出整数的范围."_s
         << u"A1=2/1 A2=-/- B5=2147483647/2147483642"_s;
+    const QString longLine =
+        u"第 2 行 \"B5,"_s + QString(77, u'9') + u"…\": 这一行超过 1024 个字符, 不是条码和数量."_s;
+    QTest::newRow("line of 10 MB") << "A1,2\r\nB5,"_ba + QByteArray(10 << 20, '9') + "\r\nA2,5\r\n"_ba
+                                   << longLine << before;
+    QTest::newRow("line just too long")
+        << "A1,2\r\nB5,"_ba + QByteArray(1022, '9') + "\r\n"_ba << longLine << before;
 }
 
 void TestCollectedData::badCountEndsReading()
@@ -200,6 +207,23 @@ void TestCollectedData::badCountEndsReading()
     }
     QCOMPARE(Rows(data), rows);
     QCOMPARE(data.DataSet()->State(), TDataSetState::Browse);
+}
+
+void TestCollectedData::endlessDeviceIsRefused()
+{
+    TScriptedScope scripted;
+    TTestDatabase fixture;
+    QVERIFY(fixture.Exec(Fixture));
+    TAssetsSet assets;
+    assets.OpenList(2);
+    TCollectedData data(&assets);
+    data.LoadAssets();
+    try {
+        data.ReadCollectorFile(u"/dev/zero"_s);
+        QFAIL("an endless line was taken");
+    } catch (const EConvertError &error) {
+        QVERIFY2(error.Message().startsWith(u"第 1 行 "_s), qPrintable(error.Message()));
+    }
 }
 
 void TestCollectedData::missingOrEmptyFile()

@@ -707,6 +707,19 @@ void TestSheetSource::brokenPackage_data()
         << false << QStringLiteral("共享文本5不存在");
     QTest::newRow("workbook without worksheets")
         << WorkbookParts({}, QByteArray(), QByteArray()) << false << QStringLiteral("中没有工作表");
+    // a few hundred kB that expand to more text than an import takes in
+    const QByteArray longText = QByteArray(32000, 'A');
+    QTest::newRow("shared strings beyond what an import takes")
+        << WorkbookParts({{"Sheet1", "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"}},
+                         ("<si><t>" + longText + "</t></si>").repeated(2100), QByteArray())
+        << false << QStringLiteral("中的文本字符超过 67108864 个, 超出了本系统一次能导入的数量");
+    QTest::newRow("texts of cells beyond what an import takes")
+        << WorkbookParts(
+               {{"Sheet1", "<row r=\"1\">" +
+                               ("<c t=\"inlineStr\"><is><t>" + longText + "</t></is></c>").repeated(2100) +
+                               "</row>"}},
+               QByteArray(), QByteArray())
+        << false << QStringLiteral("中的文本字符超过 67108864 个, 超出了本系统一次能导入的数量");
 }
 
 void TestSheetSource::brokenPackage()
