@@ -133,7 +133,8 @@ QImage DecodeWmf(const QByteArray &data, const QString &ext)
     wmfAPI *api = nullptr;
     wmfAPI_Options options{};
     options.function = wmf_svg_function;
-    if (wmf_api_create(&api, WMF_OPT_IGNORE_NONFATAL | WMF_OPT_FUNCTION, &options) != wmf_E_None) {
+    if (wmf_api_create(&api, WMF_OPT_IGNORE_NONFATAL | WMF_OPT_FUNCTION | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG,
+                       &options) != wmf_E_None) {
         if (api)
             wmf_api_destroy(api);
         Damaged(ext);

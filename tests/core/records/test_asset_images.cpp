@@ -11,10 +11,13 @@
 #include "users/operator.h"
 #include "users/rights.h"
 
+#include <cstdio>
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
+#include <QTemporaryFile>
 #include <QTest>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -190,6 +193,9 @@ private Q_SLOTS:
         QTest::newRow("cut png") << u".png"_s << PngBytes().left(20) << damaged;
         QTest::newRow("empty bmp") << u".bmp"_s << QByteArray() << damaged;
         QTest::newRow("cut wmf") << u".wmf"_s << MetafileFixture::Wmf(50, 50, 0).left(40) << damaged;
+        QByteArray brokenRecords = MetafileFixture::Wmf(50, 50, 0);
+        brokenRecords.replace(brokenRecords.size() - 40, 34, QByteArray(34, '\xee'));
+        QTest::newRow("wmf with broken records") << u".wmf"_s << brokenRecords << damaged;
         QTest::newRow("cut emf") << u".emf"_s << MetafileFixture::Emf(50, 50, 0).left(60) << damaged;
         QTest::newRow("garbage emf") << u".emf"_s << QByteArray(200, 'x') << damaged;
         QTest::newRow("png too wide") << u".png"_s << PngBytes(10001, 1) << u"每边不能超过 10000 像素"_s;
@@ -201,8 +207,22 @@ private Q_SLOTS:
         QFETCH(QString, ext);
         QFETCH(QByteArray, data);
         QFETCH(QString, message);
+        // the decoding libraries say nothing on the program's output (the command line's CSV)
+        std::fflush(stdout);
+        QTemporaryFile capture;
+        QVERIFY(capture.open());
+        const int saved = ::dup(STDOUT_FILENO);
+        ::dup2(capture.handle(), STDOUT_FILENO);
         const QString error = ErrorOf([&] { TPicture::FromData(data, ext); });
+        std::fflush(stdout);
+        ::dup2(saved, STDOUT_FILENO);
+        ::close(saved);
         QVERIFY2(error.contains(message), qPrintable(error));
+        capture.seek(0);
+        const QByteArray printed = capture.readAll();
+        // (the test's own warnings of Qt's readers go to the same output)
+        if (ext == u".wmf" || ext == u".emf")
+            QVERIFY2(printed.isEmpty(), printed.constData());
     }
 
     void takesTheLargestAllowedSide()
