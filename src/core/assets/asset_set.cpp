@@ -261,9 +261,9 @@ void TCustomAssetsSet::RefreshRows(const QList<int> &ids)
     if (!ds->Active() || ds->State() != TDataSetState::Browse || SqlText().isEmpty())
         return;
     const QVariant current = ds->IsEmpty() ? QVariant() : IdFld()->Value();
-    // many rows are read faster as the whole list
+    // many rows are read faster as the whole list; a row a filter hides here cannot be found to replace
     constexpr int MaxRowsOneByOne = 20;
-    if (ids.isEmpty() || ids.size() > MaxRowsOneByOne) {
+    if (ids.isEmpty() || ids.size() > MaxRowsOneByOne || ds->Filtered()) {
         Refresh();
         if (current.isValid())
             ds->Locate(QStringLiteral("Id"), {current});

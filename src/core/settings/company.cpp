@@ -40,7 +40,7 @@ void TCompany::LoadCompany()
 
 QVariantList TCompany::Values() const
 {
-    return {CompanyName, Manager, Tel, Fax, Address, Zip, Profile, Updated};
+    return {CompanyName, Manager, Tel, Fax, Address, Zip, Profile, int(Updated)};
 }
 
 bool TCompany::CompanyExists() const

@@ -13,8 +13,10 @@
 #include "grid/qz_db_grid.h"
 #include "maintenance/backup.h"
 #include "mainwin/main_frm.h"
+#include "records/asset_moves.h"
 #include "records/asset_record_ledger.h"
 #include "records/asset_records_frm.h"
+#include "records/asset_reducer.h"
 #include "reports/qt_report_windows.h"
 #include "reports/rep.h"
 #include "reports/rep_designer_frm.h"
@@ -206,6 +208,7 @@ private Q_SLOTS:
     void commandPaths_data();
     void commandPaths();
     void countFollowsTheList();
+    void listFollowsWritesElsewhere();
     void listLayoutIsSavedAndComesBack();
     void exportKeepsTheFieldChoice_data();
     void exportKeepsTheFieldChoice();
@@ -735,7 +738,8 @@ void TestMainFrm::commandPaths_data()
     // 文件
     QTest::newRow("menu 公司信息") << u"menu"_s << u"mnuCompanyInfo"_s
                                    << QStringList{u"dialog CompanyInfoFrm"_s};
-    QTest::newRow("menu 操作员及权限") << u"menu"_s << u"mnuOperators"_s << QStringList{u"dialog OperatorsFrm"_s};
+    QTest::newRow("menu 操作员及权限")
+        << u"menu"_s << u"mnuOperators"_s << QStringList{u"dialog OperatorsFrm"_s};
     QTest::newRow("menu 选项") << u"menu"_s << u"mnuOptions"_s << QStringList{u"dialog OptionEditorFrm"_s};
     QTest::newRow("menu 初始化数据") << u"menu"_s << u"mnuInitData"_s
                                      << QStringList{u"dialog ClearDataFrm"_s};
@@ -798,8 +802,12 @@ void TestMainFrm::commandPaths_data()
     QTest::newRow("menu 常见问题") << u"menu"_s << u"mnuFaq"_s << QStringList{u"open faq.htm"_s};
     QTest::newRow("menu 自述文件") << u"menu"_s << u"mnuReadme"_s << QStringList{u"open readme.txt"_s};
     QTest::newRow("menu 最新功能") << u"menu"_s << u"mnuWhatsNew"_s << QStringList{u"open whatsnew.txt"_s};
-    QTest::newRow("menu 浏览作者的网站") << u"menu"_s << u"mnuWebSite"_s << QStringList{u"open www.lanshisoft.cn"_s};
-    QTest::newRow("menu 给作者发电子邮件") << u"menu"_s << u"mnuMail"_s << QStringList{u"open mailto:support@lanshisoft.cn?subject=%E5%BB%BA%E8%AE%AE%E4%B8%8E%E6%84%8F%E8%A7%81"_s};
+    QTest::newRow("menu 浏览作者的网站")
+        << u"menu"_s << u"mnuWebSite"_s << QStringList{u"open www.lanshisoft.cn"_s};
+    QTest::newRow("menu 给作者发电子邮件")
+        << u"menu"_s << u"mnuMail"_s
+        << QStringList{
+               u"open mailto:support@lanshisoft.cn?subject=%E5%BB%BA%E8%AE%AE%E4%B8%8E%E6%84%8F%E8%A7%81"_s};
     QTest::newRow("menu 在线反馈") << u"menu"_s << u"mnuFeedback"_s << QStringList{u"dialog FeedbackFrm"_s};
     QTest::newRow("menu 关于") << u"menu"_s << u"mnuAbout"_s << QStringList{u"dialog aboutFrm"_s};
 
@@ -989,6 +997,51 @@ void TestMainFrm::countFollowsTheList()
     });
     frm.Command(u"mnuFind"_s)->trigger();
     QCOMPARE(frm.StatusText(2), u"共 6 条"_s);
+}
+
+void TestMainFrm::listFollowsWritesElsewhere()
+{
+    TSession session;
+    TmainFrm frm(AssetManager());
+    QCOMPARE(frm.StatusText(2), u"共 4 条"_s);
+    const auto listedDept = [](const QString &code) {
+        TDataSet *ds = AssetManager().DataSet();
+        return ds->Locate(u"Code"_s, {code}) ? AssetManager().UseDeptFld()->AsString() : QString();
+    };
+    QCOMPARE(listedDept(u"A01"_s), u"技术部"_s);
+
+    // another window's ledger moves A01 to 销售部 and applies it to the asset
+    TAssetMoves moves;
+    moves.OpenAsset(1);
+    moves.Records()->DataSet()->Append();
+    moves.Records()->AssetIdFld()->SetAsInteger(1);
+    moves.Records()->UseDept2Fld()->SetAsString(u"销售部"_s);
+    moves.SaveRecord(true);
+    QCOMPARE(listedDept(u"A01"_s), u"销售部"_s);
+
+    // another window reduces A02: it leaves the list of assets in service and the count follows
+    class TOkReducer : public TAssetReducer
+    {
+    public:
+        void SetAssetTexts(const QString &, const QString &, const QString &, const QString &) override {}
+        TReduceData Reduction() const override
+        {
+            return {QDateTime(QDate(2024, 5, 1), QTime(0, 0)), u"出售"_s, QString(), QString(), QString()};
+        }
+        void SetReduction(const TReduceData &) override {}
+        void SetUndoEnabled(bool) override {}
+        bool Execute() override { return m_shown++ == 0; }
+
+    private:
+        int m_shown = 0;
+    };
+    TAssetManager other;
+    other.OpenList(-1);
+    QVERIFY(other.DataSet()->Locate(u"Id"_s, {2}));
+    other.ReduceClick([] { return std::make_unique<TOkReducer>(); }, {});
+    QCOMPARE(TTestDatabase::Rows(u"select Reduced from assets where Id=2"_s), QStringList{u"1"_s});
+    QCOMPARE(ListedCodes(), (QStringList{u"A01"_s, u"A03"_s, u"A06"_s}));
+    QCOMPARE(frm.StatusText(2), u"共 3 条"_s);
 }
 
 void TestMainFrm::listLayoutIsSavedAndComesBack()
