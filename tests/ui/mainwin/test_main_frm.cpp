@@ -738,8 +738,7 @@ void TestMainFrm::commandPaths_data()
     // 文件
     QTest::newRow("menu 公司信息") << u"menu"_s << u"mnuCompanyInfo"_s
                                    << QStringList{u"dialog CompanyInfoFrm"_s};
-    QTest::newRow("menu 操作员及权限")
-        << u"menu"_s << u"mnuOperators"_s << QStringList{u"dialog OperatorsFrm"_s};
+    QTest::newRow("menu 操作员及权限") << u"menu"_s << u"mnuOperators"_s << QStringList{u"dialog OperatorsFrm"_s};
     QTest::newRow("menu 选项") << u"menu"_s << u"mnuOptions"_s << QStringList{u"dialog OptionEditorFrm"_s};
     QTest::newRow("menu 初始化数据") << u"menu"_s << u"mnuInitData"_s
                                      << QStringList{u"dialog ClearDataFrm"_s};
@@ -802,12 +801,8 @@ void TestMainFrm::commandPaths_data()
     QTest::newRow("menu 常见问题") << u"menu"_s << u"mnuFaq"_s << QStringList{u"open faq.htm"_s};
     QTest::newRow("menu 自述文件") << u"menu"_s << u"mnuReadme"_s << QStringList{u"open readme.txt"_s};
     QTest::newRow("menu 最新功能") << u"menu"_s << u"mnuWhatsNew"_s << QStringList{u"open whatsnew.txt"_s};
-    QTest::newRow("menu 浏览作者的网站")
-        << u"menu"_s << u"mnuWebSite"_s << QStringList{u"open www.lanshisoft.cn"_s};
-    QTest::newRow("menu 给作者发电子邮件")
-        << u"menu"_s << u"mnuMail"_s
-        << QStringList{
-               u"open mailto:support@lanshisoft.cn?subject=%E5%BB%BA%E8%AE%AE%E4%B8%8E%E6%84%8F%E8%A7%81"_s};
+    QTest::newRow("menu 浏览作者的网站") << u"menu"_s << u"mnuWebSite"_s << QStringList{u"open www.lanshisoft.cn"_s};
+    QTest::newRow("menu 给作者发电子邮件") << u"menu"_s << u"mnuMail"_s << QStringList{u"open mailto:support@lanshisoft.cn?subject=%E5%BB%BA%E8%AE%AE%E4%B8%8E%E6%84%8F%E8%A7%81"_s};
     QTest::newRow("menu 在线反馈") << u"menu"_s << u"mnuFeedback"_s << QStringList{u"dialog FeedbackFrm"_s};
     QTest::newRow("menu 关于") << u"menu"_s << u"mnuAbout"_s << QStringList{u"dialog aboutFrm"_s};
 
