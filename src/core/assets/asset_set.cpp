@@ -243,7 +243,7 @@ void TCustomAssetsSet::SetQty(int qty)
     }
     ds->Post();
     if (!GlobalDatabase().InTransaction())
-        NotifyAssetsChanged({IdFld()->AsInteger()});
+        NotifyAssetsChanged({IdFld()->AsInteger()}, this);
 }
 
 void TCustomAssetsSet::TakeRow(const TRowReader &row)
@@ -299,6 +299,24 @@ void TCustomAssetsSet::RefreshRows(const QList<int> &ids)
     }
     if (current.isValid() && !ds->Locate(QStringLiteral("Id"), {current}))
         ds->First();
+}
+
+void TCustomAssetsSet::ReadBackCurrent()
+{
+    TDataSet *ds = DataSet();
+    const std::unique_ptr<TRowReader> row =
+        GlobalDatabase().OpenQuery(QStringLiteral("select * from assets where Id=:Id"),
+                                   {DBParam(QStringLiteral("Id"), IdFld()->AsInteger())});
+    if (!row->Next())
+        return;
+    ds->Edit();
+    try {
+        TakeRow(*row);
+    } catch (...) {
+        ds->Cancel();
+        throw;
+    }
+    ds->Post();
 }
 
 bool TCustomAssetsSet::ReloadCurrent()
@@ -367,8 +385,13 @@ void TAssetsSet::Save()
         ds->Cancel();
         throw;
     }
-    if (!GlobalDatabase().InTransaction())
-        NotifyAssetsChanged({id});
+    // this set keeps the row it wrote (an added asset stays at the end of the list it was added to), in the
+    // form it is stored in, so that a later write or delete checks against what is stored; the other lists
+    // read the row again
+    if (!GlobalDatabase().InTransaction()) {
+        ReadBackCurrent();
+        NotifyAssetsChanged({id}, this);
+    }
 }
 
 void TAssetsSet::Delete()
@@ -406,7 +429,7 @@ void TAssetsSet::Delete()
         return;
     }
     TRecordSet::Delete();
-    NotifyAssetsChanged({assetId});
+    NotifyAssetsChanged({assetId}, this);
 }
 
 std::unique_ptr<TAssetEditor> TAssetManager::NewEditor(const QString &title) const

@@ -100,6 +100,8 @@ public:
 protected:
     // The optimistic write of the columns of the current row, which is being edited, by its Id.
     void WriteEdited(const QStringList &columns);
+    // Reads the current asset's stored row into the current row, whatever the list's statement selects.
+    void ReadBackCurrent();
 
 private:
     void CalcEndDate(TDataSet &ds);
@@ -130,8 +132,8 @@ public:
     // Inserts (Id 0 or null) or updates the current row, which is in edit or append state: an update writes
     // the columns the edit changed, where the stored row still holds what was read. On error the edit or
     // append is cancelled and the error passed on; an update of an asset deleted meanwhile raises ERowGone,
-    // of one changed meanwhile EConflict. Open asset lists hear of the write unless a transaction is open
-    // (its owner tells them after the commit).
+    // of one changed meanwhile EConflict. The other open asset lists hear of the write unless a transaction
+    // is open (its owner tells them after the commit).
     virtual void Save();
     // Rows that hold what is to be stored (the rows of an import) rather than edits of rows read: Save
     // updates every column by key.
