@@ -1,5 +1,6 @@
 #include "asset_import.h"
 
+#include "asset_changes.h"
 #include "asset_set.h"
 #include "data/database.h"
 #include "data/dataset.h"
@@ -30,6 +31,9 @@ int ImportAssetRows(TAssetsSet &target, const TImportProgress &progress)
     TDataSet *ds = target.DataSet();
     // the rows that get their id from this import, by position
     QList<int> inserted;
+    // a row with an Id replaces the stored asset as a whole
+    target.SetWholeRows(true);
+    const auto edits = qScopeGuard([&target] { target.SetWholeRows(false); });
     ds->DisableControls();
     const auto enable = qScopeGuard([ds] { ds->EnableControls(); });
     try {
@@ -46,6 +50,8 @@ int ImportAssetRows(TAssetsSet &target, const TImportProgress &progress)
                 progress(done);
         }
         transaction.Commit();
+        // every open list of assets shows the new rows
+        NotifyAssetsChanged({}, &target);
         return done;
     } catch (...) {
         // the rolled-back rows are new again

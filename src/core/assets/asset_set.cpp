@@ -1,5 +1,7 @@
 #include "asset_set.h"
 
+#include "asset_changes.h"
+#include "data/optimistic_write.h"
 #include "depreciation/depreciation_calc.h"
 #include "settings/custom_labels.h"
 #include "support/errors.h"
@@ -95,7 +97,8 @@ const char *const InsertSql = "insert into assets(Id, Code, Kind, Name, PartNo, 
                               ":AssetNote, :Reduced, :Str1, :Str2, :Str3, :Str4, :Str5, :Str6, :Float1, "
                               ":Float2, :Float3, :Date1, :Date2, :Date3)";
 
-const char *const UpdateSql =
+// The update of every column by key, for rows that hold what is to be stored rather than edits of rows read.
+const char *const WholeRowUpdateSql =
     "update assets set Code=:Code, Kind=:Kind, Name=:Name, PartNo=:PartNo, GBCode=:GBCode, Config=:Config, "
     "Factory=:Factory, BuildDate=:BuildDate, Qty=:Qty, Price=:Price, Unit=:Unit, AddKind=:AddKind, "
     "UseDept=:UseDept, "
@@ -139,6 +142,17 @@ TCustomAssetsSet::TCustomAssetsSet(QObject *parent) : TRecordSet(parent), m_meth
     MethodNameFld()->SetLookup(m_methodSet->DataSet(), QStringLiteral("MethodId"), QStringLiteral("Id"),
                                QStringLiteral("Name"));
     DataSet()->SetOnCalcFields([this](TDataSet &ds) { CalcEndDate(ds); });
+    connect(&TAssetChanges::Instance(), &TAssetChanges::Changed, this,
+            [this](const QList<int> &ids, const QObject *writer) {
+                if (writer == this)
+                    return;
+                // the write that raised the notice is done and stays done: a list that cannot be read again
+                // keeps what it showed (a failing statement has shown its message)
+                try {
+                    RefreshRows(ids);
+                } catch (const Exception &) {
+                }
+            });
 }
 
 void TCustomAssetsSet::CalcEndDate(TDataSet &)
@@ -198,20 +212,20 @@ QString TCustomAssetsSet::AsBrief() const
     return brief;
 }
 
+void TCustomAssetsSet::WriteEdited(const QStringList &columns)
+{
+    TOptimisticWrite write(QStringLiteral("assets"), QStringLiteral("Id"), QStringLiteral("Id"),
+                           IdFld()->AsInteger());
+    for (const QString &column : columns)
+        write.Field(*DataSet()->FieldByName(column));
+    write.Update(GlobalDatabase(), AssetGoneMessage);
+}
+
 void TCustomAssetsSet::SaveReduce()
 {
-    GlobalDatabase().ExecOneRow(
-        QStringLiteral("update assets set Reduced=:Reduced, ReduceDate=:ReduceDate, ReduceWay=:ReduceWay, "
-                       "ReduceHandman=:ReduceHandman, ReduceCheckman=:ReduceCheckman, ReduceNote=:ReduceNote "
-                       "where Id=:Id"),
-        {DBParam(QStringLiteral("Id"), IdFld()->AsInteger()),
-         DBParam(QStringLiteral("Reduced"), ReducedFld()->AsInteger()),
-         DBParam(QStringLiteral("ReduceDate"), ReduceDateFld()->Value()),
-         DBParam(QStringLiteral("ReduceWay"), ReduceWayFld()->Value()),
-         DBParam(QStringLiteral("ReduceHandman"), ReduceHandmanFld()->Value()),
-         DBParam(QStringLiteral("ReduceCheckman"), ReduceCheckmanFld()->Value()),
-         DBParam(QStringLiteral("ReduceNote"), ReduceNoteFld()->Value())},
-        AssetGoneMessage);
+    WriteEdited({QStringLiteral("Reduced"), QStringLiteral("ReduceDate"), QStringLiteral("ReduceWay"),
+                 QStringLiteral("ReduceHandman"), QStringLiteral("ReduceCheckman"),
+                 QStringLiteral("ReduceNote")});
 }
 
 void TCustomAssetsSet::SetQty(int qty)
@@ -222,15 +236,97 @@ void TCustomAssetsSet::SetQty(int qty)
     ds->Edit();
     try {
         QtyFld()->SetAsInteger(qty);
-        GlobalDatabase().ExecOneRow(QStringLiteral("update assets set Qty=:Qty where Id=:Id"),
-                                    {DBParam(QStringLiteral("Qty"), QtyFld()->AsInteger()),
-                                     DBParam(QStringLiteral("Id"), IdFld()->AsInteger())},
-                                    AssetGoneMessage);
+        WriteEdited({QStringLiteral("Qty")});
     } catch (...) {
         ds->Cancel();
         throw;
     }
     ds->Post();
+    if (!GlobalDatabase().InTransaction())
+        NotifyAssetsChanged({IdFld()->AsInteger()}, this);
+}
+
+void TCustomAssetsSet::TakeRow(const TRowReader &row)
+{
+    for (int column = 0; column < row.ColumnCount(); ++column) {
+        TField *field = DataSet()->FindField(row.ColumnName(column));
+        if (field && field->FieldKind() == TFieldKind::Data)
+            field->SetValue(row.Value(column));
+    }
+}
+
+void TCustomAssetsSet::RefreshRows(const QList<int> &ids)
+{
+    TDataSet *ds = DataSet();
+    if (!ds->Active() || ds->State() != TDataSetState::Browse || SqlText().isEmpty())
+        return;
+    const QVariant current = ds->IsEmpty() ? QVariant() : IdFld()->Value();
+    // many rows are read faster as the whole list; a row a filter hides here cannot be found to replace
+    constexpr int MaxRowsOneByOne = 20;
+    if (ids.isEmpty() || ids.size() > MaxRowsOneByOne || ds->Filtered()) {
+        Refresh();
+        if (current.isValid())
+            ds->Locate(QStringLiteral("Id"), {current});
+        return;
+    }
+    // the list's own statement narrowed to one row; its order does not matter for one row
+    QString sql = SqlText();
+    const qsizetype order = sql.lastIndexOf(QStringLiteral(" order by "), -1, Qt::CaseInsensitive);
+    if (order > 0 && !sql.mid(order).contains(QLatin1Char('\'')))
+        sql.truncate(order);
+    sql = QStringLiteral("select * from (%1) q where Id=:RefreshId").arg(sql);
+    for (const int id : ids) {
+        TDBParameters params = Params();
+        params.append(DBParam(QStringLiteral("RefreshId"), id));
+        const std::unique_ptr<TRowReader> row = GlobalDatabase().OpenQuery(sql, params);
+        const bool stored = row->Next();
+        const bool listed = ds->Locate(QStringLiteral("Id"), {id});
+        if (listed && !stored) {
+            ds->Delete();
+        } else if (stored) {
+            if (listed)
+                ds->Edit();
+            else
+                ds->Append();
+            try {
+                TakeRow(*row);
+            } catch (...) {
+                ds->Cancel();
+                throw;
+            }
+            ds->Post();
+        }
+    }
+    if (current.isValid() && !ds->Locate(QStringLiteral("Id"), {current}))
+        ds->First();
+}
+
+void TCustomAssetsSet::ReadBackCurrent()
+{
+    TDataSet *ds = DataSet();
+    const std::unique_ptr<TRowReader> row =
+        GlobalDatabase().OpenQuery(QStringLiteral("select * from assets where Id=:Id"),
+                                   {DBParam(QStringLiteral("Id"), IdFld()->AsInteger())});
+    if (!row->Next())
+        return;
+    ds->Edit();
+    try {
+        TakeRow(*row);
+    } catch (...) {
+        ds->Cancel();
+        throw;
+    }
+    ds->Post();
+}
+
+bool TCustomAssetsSet::ReloadCurrent()
+{
+    TDataSet *ds = DataSet();
+    if (!ds->Active() || ds->IsEmpty())
+        return false;
+    const int id = IdFld()->AsInteger();
+    RefreshRows({id});
+    return ds->Active() && !ds->IsEmpty() && IdFld()->AsInteger() == id;
 }
 
 TAssetsSet::TAssetsSet(QObject *parent) : TCustomAssetsSet(parent), m_where(new TAssetWhere(this)) {}
@@ -261,8 +357,8 @@ void TAssetsSet::OpenWhereInSteps()
 void TAssetsSet::Save()
 {
     TDataSet *ds = DataSet();
+    int id = IdFld()->AsInteger();
     try {
-        int id = IdFld()->AsInteger();
         const bool insert = id == 0;
         TDBParameters params{DBParam(QStringLiteral("Id"), id),
                              DBParam(QStringLiteral("Reduced"), ReducedFld()->AsInteger())};
@@ -270,18 +366,31 @@ void TAssetsSet::Save()
             const QString name = QString::fromLatin1(column);
             params.append(DBParam(name, ds->FieldByName(name)->Value()));
         }
-        if (insert)
+        if (insert) {
             id = GlobalDatabase().InsertWithNewKey(
                 [&] { return HighestKey(QStringLiteral("select max(Id) from assets")); },
                 QString::fromLatin1(InsertSql), params);
-        else
-            GlobalDatabase().ExecOneRow(QString::fromLatin1(UpdateSql), params, AssetGoneMessage);
+        } else if (m_wholeRows) {
+            GlobalDatabase().ExecOneRow(QString::fromLatin1(WholeRowUpdateSql), params, AssetGoneMessage);
+        } else {
+            QStringList columns{QStringLiteral("Reduced")};
+            for (const char *column : SavedColumns)
+                columns.append(QString::fromLatin1(column));
+            WriteEdited(columns);
+        }
         IdFld()->SetAsInteger(id);
         ds->Post();
     } catch (...) {
         // the new row disappears, an edited row gets its old values back; a written row stays written
         ds->Cancel();
         throw;
+    }
+    // this set keeps the row it wrote (an added asset stays at the end of the list it was added to), in the
+    // form it is stored in, so that a later write or delete checks against what is stored; the other lists
+    // read the row again
+    if (!GlobalDatabase().InTransaction()) {
+        ReadBackCurrent();
+        NotifyAssetsChanged({id}, this);
     }
 }
 
@@ -299,16 +408,28 @@ void TAssetsSet::Delete()
             GlobalDatabase().Execute(
                 QStringLiteral("delete from %1 where AssetId=:AssetId").arg(QString::fromLatin1(table)),
                 params);
-        GlobalDatabase().ExecOneRow(QStringLiteral("delete from assets where Id=:Code"),
-                                    {DBParam(QStringLiteral("Code"), assetId)}, AssetGoneMessage);
+        // an asset changed since it was read is not deleted unseen
+        TOptimisticWrite write(QStringLiteral("assets"), QStringLiteral("Id"), QStringLiteral("Code"),
+                               assetId);
+        write.Check(QStringLiteral("Reduced"), ReducedFld()->Value(), ReducedFld()->DataType());
+        for (const char *column : SavedColumns) {
+            const TField *field = ds->FieldByName(QString::fromLatin1(column));
+            write.Check(field->FieldName(), field->Value(), field->DataType());
+        }
+        write.Delete(GlobalDatabase(), AssetGoneMessage);
         // the list loses the row only once the database has: a commit refused (another session reading the
         // file) leaves both as they were
         transaction.Commit();
+    } catch (const EConflict &error) {
+        if (AskReloadAfterConflict(error.Message()))
+            ReloadCurrent();
+        return;
     } catch (const Exception &error) {
         ShowInfo(error.Message());
         return;
     }
     TRecordSet::Delete();
+    NotifyAssetsChanged({assetId}, this);
 }
 
 std::unique_ptr<TAssetEditor> TAssetManager::NewEditor(const QString &title) const
@@ -352,6 +473,16 @@ bool TAssetManager::EditAndSave(TAssetEditor &editor, bool append)
             ds->Cancel();
             ShowInfo(error.Message());
             return false;
+        } catch (const EConflict &error) {
+            // nothing was written; the editor comes back with what was typed, or with what is stored now
+            ds->Cancel();
+            if (AskReloadAfterConflict(error.Message())) {
+                if (!ReloadCurrent()) {
+                    ShowInfo(AssetGoneMessage);
+                    return false;
+                }
+                FillAssetEditor(editor, *this);
+            }
         } catch (const Exception &error) {
             // nothing half-done stays in the list; the editor comes back with what was typed
             ds->Cancel();

@@ -82,15 +82,31 @@ public:
     // One line per main field: the caption right-aligned in 10 columns, ":", the shown value.
     QString AsBrief() const;
 
-    // Writes the reduction columns of the current row (the caller edits the row before and posts it after).
-    // ERowGone when the asset was deleted meanwhile.
+    // Writes the reduction columns of the current row that the edit changed, where they still hold what the
+    // row held when the edit began (the caller edits the row before and posts it after). ERowGone when the
+    // asset was deleted meanwhile, EConflict when another window or operator changed those columns.
     void SaveReduce();
-    // Sets and writes the quantity of the current row; nothing when there is none. ERowGone, with the row
-    // unchanged, when the asset was deleted meanwhile.
+    // Sets and writes the quantity of the current row where the stored quantity is still the one the row
+    // shows; nothing when there is none. ERowGone or EConflict as SaveReduce, with the row unchanged.
     void SetQty(int qty);
+
+    // Reads the rows of these assets again as the list's statement selects them (every row when none or
+    // many): a changed row shows what is stored, a row that no longer belongs leaves, a new one is added at
+    // the end. The current row stays current. Nothing while a row is being edited.
+    void RefreshRows(const QList<int> &ids);
+    // Reads the current asset again; false when it is stored no longer (its row left the list).
+    bool ReloadCurrent();
+
+protected:
+    // The optimistic write of the columns of the current row, which is being edited, by its Id.
+    void WriteEdited(const QStringList &columns);
+    // Reads the current asset's stored row into the current row, whatever the list's statement selects.
+    void ReadBackCurrent();
 
 private:
     void CalcEndDate(TDataSet &ds);
+    // Copies the columns of a row read into the current row, which is being edited or appended.
+    void TakeRow(const TRowReader &row);
 
     std::array<TField *, FieldTotal> m_fields{};
     TMethodSet *m_methodSet;
@@ -113,17 +129,24 @@ public:
     void OpenWhere();
     // The same for the main window's list: the first rows at once, the rest read in steps behind them.
     void OpenWhereInSteps();
-    // Inserts (Id 0 or null) or updates the current row, which is in edit or append state. On error the
-    // edit or append is cancelled and the error passed on; an update of an asset deleted meanwhile raises
-    // ERowGone.
+    // Inserts (Id 0 or null) or updates the current row, which is in edit or append state: an update writes
+    // the columns the edit changed, where the stored row still holds what was read. On error the edit or
+    // append is cancelled and the error passed on; an update of an asset deleted meanwhile raises ERowGone,
+    // of one changed meanwhile EConflict. The other open asset lists hear of the write unless a transaction
+    // is open (its owner tells them after the commit).
     virtual void Save();
+    // Rows that hold what is to be stored (the rows of an import) rather than edits of rows read: Save
+    // updates every column by key.
+    void SetWholeRows(bool wholeRows) { m_wholeRows = wholeRows; }
     // Deletes the current asset and every record hanging on it in one transaction, and then its cached row;
     // on error (the asset gone already, a refused commit) everything is rolled back, the error shown and the
-    // row kept.
+    // row kept. An asset changed since the list read it is not deleted: the person is told and may have it
+    // read again.
     void Delete() override;
 
 private:
     TAssetWhere *m_where;
+    bool m_wholeRows = false;
 };
 
 // The asset set behind the main window; one exists while the program runs. Its actions work on the current
@@ -154,8 +177,8 @@ public:
     void ModifyClick();
     // "删除" (right 10): after the confirmation deletes the current asset with all its records.
     void DeleteClick();
-    // "维修" (right 13) and "附属设备及图片" (right 26): a new window over the current asset's repairs, or its
-    // accessories and pictures, each click another; on an empty list the empty message instead.
+    // "维修" (right 13) and "附属设备及图片" (right 26): a new window over the current asset's repairs, or
+    // its accessories and pictures, each click another; on an empty list the empty message instead.
     void RepairsClick();
     void AccessoriesClick();
 

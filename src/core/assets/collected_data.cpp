@@ -1,5 +1,6 @@
 #include "collected_data.h"
 
+#include "asset_changes.h"
 #include "assets/asset_set.h"
 #include "data/column_store.h"
 #include "data/database.h"
@@ -230,6 +231,7 @@ void TCollectedData::ApplyCounts()
         listRows.insert(list->RowValue(row, idField).toInt(), row);
 
     list->DisableControls();
+    QList<int> written;
     try {
         TTransaction transaction(GlobalDatabase());
         for (const auto &[assetId, qty] : std::as_const(changes)) {
@@ -237,7 +239,9 @@ void TCollectedData::ApplyCounts()
             if (row == listRows.cend())
                 continue; // no longer in the list
             list->SetRecNo(row.value() + 1);
+            // where the stored quantity is still the one the count was compared with
             m_assets->SetQty(qty);
+            written.append(assetId);
         }
         transaction.Commit();
     } catch (...) {
@@ -247,6 +251,8 @@ void TCollectedData::ApplyCounts()
         throw;
     }
     list->EnableControls();
+    if (!written.isEmpty())
+        NotifyAssetsChanged(written);
 }
 
 QHash<int, int> TCollectedData::RowsByAssetId() const

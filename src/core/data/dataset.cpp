@@ -872,6 +872,16 @@ QVariant TDataSet::CurrentValue(int fieldIndex) const
     return row != NoRow ? StoredValue(row, fieldIndex) : QVariant();
 }
 
+QVariant TDataSet::OldValue(int fieldIndex) const
+{
+    if (m_state == TDataSetState::Insert)
+        return {};
+    if (m_state != TDataSetState::Edit)
+        return CurrentValue(fieldIndex);
+    const TRow row = CurrentRow();
+    return row != NoRow ? StoredValue(row, fieldIndex) : QVariant();
+}
+
 void TDataSet::SetCurrentValue(int fieldIndex, const QVariant &value)
 {
     const TField *field = m_fields.at(size_t(fieldIndex)).get();

@@ -161,6 +161,9 @@ public:
 
     // Value access for TField; internal to the engine and its fields.
     QVariant CurrentValue(int fieldIndex) const;
+    // The value the current row held when the edit began (the stored row, not the edit buffer): null while
+    // inserting, the current value in browse state.
+    QVariant OldValue(int fieldIndex) const;
     void SetCurrentValue(int fieldIndex, const QVariant &value);
 
     // A parsed filter text (internal).

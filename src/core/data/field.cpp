@@ -86,6 +86,11 @@ QVariant TField::Value() const
     return m_dataSet->CurrentValue(m_index);
 }
 
+QVariant TField::OldValue() const
+{
+    return m_dataSet ? m_dataSet->OldValue(m_index) : QVariant();
+}
+
 void TField::SetValue(const QVariant &value)
 {
     if (!m_dataSet)

@@ -72,6 +72,8 @@ public:
     QVariant Value() const;
     void SetValue(const QVariant &value);
     bool IsNull() const { return !Value().isValid(); }
+    // The value when the current edit began (see TDataSet::OldValue).
+    QVariant OldValue() const;
     void Clear() { SetValue(QVariant()); }
     QString AsString() const;
     void SetAsString(const QString &text);

@@ -20,6 +20,8 @@ public:
 
     TDataSet *DataSet() const { return m_dataSet; }
     const QString &SqlText() const { return m_sqlText; }
+    // The parameter values of the statement last opened.
+    const TDBParameters &Params() const { return m_params; }
 
     // Opens the data set with the statement and returns its record count. A failing statement shows
     // "SQL语句错误,原文如下:…" and then raises the closed-data-set error.

@@ -456,6 +456,11 @@ public:
 
     QVariant BindValue(const QVariant &value) const override { return CanonicalValue(value); }
 
+    QString SameValue(const QString &column, const QString &parameter) const override
+    {
+        return QStringLiteral("%1 is :%2").arg(column, parameter);
+    }
+
     void Prepare(QSqlDatabase &db) const override { RegisterSqliteFunctions(db); }
 };
 
@@ -536,6 +541,11 @@ class TPostgresDialect : public TSqlDialect
 {
 public:
     static inline const QString ChineseCollation = QStringLiteral("zh-x-icu");
+
+    QString SameValue(const QString &column, const QString &parameter) const override
+    {
+        return QStringLiteral("%1 is not distinct from :%2").arg(column, parameter);
+    }
 
     QString Translate(const QString &sql, const QVariantList &values) const override
     {

@@ -36,6 +36,12 @@ public:
     QString Translate(const QString &sql) const { return Translate(sql, {}); }
     // A parameter value as this engine wants it bound (dates as canonical text on SQLite).
     virtual QVariant BindValue(const QVariant &value) const { return value; }
+    // A condition true when column holds the value of the parameter, nulls included (null equals null) and
+    // texts compared exactly: the check of an optimistic write. The portable form by default.
+    virtual QString SameValue(const QString &column, const QString &parameter) const
+    {
+        return QStringLiteral("(%1=:%2 or %1 is null and :%2 is null)").arg(column, parameter);
+    }
     // Called once after the connection opened (SQLite registers its functions here). Throws EDatabaseError
     // when the engine lacks what the program needs.
     virtual void Prepare(QSqlDatabase &db) const;

@@ -8,8 +8,6 @@ TAssetRecordSet::TStatements AccessoryStatements()
         QStringLiteral("accessories"),
         QStringLiteral("insert into accessories(Id, AssetId, ProductName, PartNo, Unit, Qty, Fund, Remark)"
                        "values(:Id, :AssetId, :ProductName, :PartNo, :Unit, :Qty, :Fund, :Remark)"),
-        QStringLiteral("update accessories set AssetId=:AssetId, ProductName=:ProductName, PartNo=:PartNo, "
-                       "Unit=:Unit, Qty=:Qty, Fund=:Fund, Remark=:Remark where Id=:Id"),
         QStringLiteral("delete from accessories where Id=:Id"),
         QStringLiteral("Id"),
         {QStringLiteral("Id"), QStringLiteral("AssetId"), QStringLiteral("ProductName"),

@@ -1,5 +1,6 @@
 #include "asset_image_set.h"
 
+#include "data/optimistic_write.h"
 #include "support/errors.h"
 
 #include <optional>
@@ -116,9 +117,11 @@ bool TAssetImageSet::SetSubject(int id, const QString &subject)
     if (!LocateId(id))
         return false;
     CheckTextWidth(*m_subject, subject, QStringLiteral("图片名称"));
-    GlobalDatabase().ExecOneRow(
-        QStringLiteral("update assetimages set Subject=:Subject where Id=:Id"),
-        {TextParam(QStringLiteral("Subject"), subject), DBParam(QStringLiteral("Id"), id)});
+    // where the stored name is still the one shown
+    TOptimisticWrite write(QStringLiteral("assetimages"), QStringLiteral("Id"), QStringLiteral("Id"), id);
+    write.Column(QStringLiteral("Subject"), m_subject->Value(), TextParam(QString(), subject).Value,
+                 TFieldType::String);
+    write.Update(GlobalDatabase());
     DataSet()->Edit();
     m_subject->SetAsString(subject);
     DataSet()->Post();
@@ -146,7 +149,8 @@ void TAssetImageSet::DeleteImage(int id)
 {
     if (!LocateId(id))
         return;
-    GlobalDatabase().ExecOneRow(QStringLiteral("delete from assetimages where Id=:Id"),
-                                {DBParam(QStringLiteral("Id"), id)});
+    TOptimisticWrite write(QStringLiteral("assetimages"), QStringLiteral("Id"), QStringLiteral("Id"), id);
+    write.Check(QStringLiteral("Subject"), m_subject->Value(), TFieldType::String);
+    write.Delete(GlobalDatabase());
     DataSet()->Delete();
 }

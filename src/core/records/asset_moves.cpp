@@ -1,5 +1,6 @@
 #include "asset_moves.h"
 
+#include "assets/asset_changes.h"
 #include "data/database.h"
 #include "data/dataset.h"
 #include "data/field.h"
@@ -43,7 +44,8 @@ void TMoveEditor::CloseCancel()
         m_cancel();
 }
 
-TAssetMoves::TAssetMoves() : m_assets(std::make_unique<TAssetsSet>()), m_records(std::make_unique<TModificationSet>())
+TAssetMoves::TAssetMoves()
+    : m_assets(std::make_unique<TAssetsSet>()), m_records(std::make_unique<TModificationSet>())
 {
 }
 
@@ -166,7 +168,8 @@ void TAssetMoves::SaveRecord(bool apply)
     TDataSet *assetRow = m_assets->DataSet();
     QList<QVariant> before;
     for (int i = 0; i < assetRow->FieldCount(); ++i)
-        before.append(assetRow->Field(i)->FieldKind() == TFieldKind::Data ? assetRow->Field(i)->Value() : QVariant());
+        before.append(assetRow->Field(i)->FieldKind() == TFieldKind::Data ? assetRow->Field(i)->Value()
+                                                                          : QVariant());
     bool assetPosted = false;
     try {
         TTransaction transaction(GlobalDatabase());
@@ -177,16 +180,29 @@ void TAssetMoves::SaveRecord(bool apply)
         }
         transaction.Commit();
         m_records->PostWritten(id);
+    } catch (const EConflict &) {
+        RestoreAsset(assetPosted, before);
+        // the ledger's asset row shows what is stored, so that applying again starts from it
+        m_assets->ReloadCurrent();
+        throw;
     } catch (...) {
-        // a refused commit: the asset row shows again what the database kept
-        if (assetPosted) {
-            assetRow->Edit();
-            for (int i = 0; i < assetRow->FieldCount(); ++i) {
-                if (assetRow->Field(i)->FieldKind() == TFieldKind::Data)
-                    assetRow->Field(i)->SetValue(before.at(i));
-            }
-            assetRow->Post();
-        }
+        RestoreAsset(assetPosted, before);
         throw;
     }
+    if (apply)
+        NotifyAssetsChanged({m_assetId});
+}
+
+void TAssetMoves::RestoreAsset(bool posted, const QList<QVariant> &before)
+{
+    // a refused commit: the asset row shows again what the database kept
+    TDataSet *assetRow = m_assets->DataSet();
+    if (!posted)
+        return;
+    assetRow->Edit();
+    for (int i = 0; i < assetRow->FieldCount(); ++i) {
+        if (assetRow->Field(i)->FieldKind() == TFieldKind::Data)
+            assetRow->Field(i)->SetValue(before.at(i));
+    }
+    assetRow->Post();
 }

@@ -66,14 +66,19 @@ public:
     // Writes the current record and, with apply, its after-values into the asset, in one transaction: both
     // are stored or neither, and the cached rows follow what was stored. An after-quantity that is no whole
     // number is refused before anything is written. On error the record stays in its edit or append state.
+    // The asset's columns are written where they still hold the values the record was made from; when
+    // another window changed them meanwhile (EConflict) the asset row is read again. Open asset lists hear
+    // of an applied record after the commit.
     void SaveRecord(bool apply);
 
 private:
     void Edit(bool append);
     // The refusals of applying, raised before anything is written.
     void CheckApply() const;
-    // The non-empty after-values into the asset row, saved with the asset's full update.
+    // The non-empty after-values into the asset row, saved with the asset's update of what they change.
     void ApplyToAsset();
+    // After a failed save: the asset row back to its values before, when it was posted.
+    void RestoreAsset(bool posted, const QList<QVariant> &before);
 
     std::unique_ptr<TAssetsSet> m_assets;
     std::unique_ptr<TModificationSet> m_records;

@@ -1,6 +1,17 @@
 #include "asset_record_set.h"
 
 #include "data/database.h"
+#include "data/optimistic_write.h"
+
+namespace {
+
+// Names the engines reserve are written in brackets.
+QString Bracketed(const QString &column)
+{
+    return column == QLatin1String("Note") ? QStringLiteral("[Note]") : column;
+}
+
+} // namespace
 
 TAssetRecordSet::TAssetRecordSet(TStatements statements, QObject *parent)
     : TRecordSet(parent), m_statements(std::move(statements))
@@ -36,16 +47,22 @@ void TAssetRecordSet::Save()
         ds->Edit();
     int id = m_id->AsInteger();
     const bool insert = id == 0;
-    TDBParameters params;
-    for (const QString &column : std::as_const(m_statements.Columns))
-        params.append(
-            DBParam(column, column == QLatin1String("Id") ? QVariant(id) : ds->FieldByName(column)->Value()));
-    if (insert)
+    if (insert) {
+        TDBParameters params;
+        for (const QString &column : std::as_const(m_statements.Columns))
+            params.append(DBParam(column, column == QLatin1String("Id") ? QVariant(id)
+                                                                        : ds->FieldByName(column)->Value()));
         id = GlobalDatabase().InsertWithNewKey(
             [&] { return HighestKey(QStringLiteral("select max(Id) from %1").arg(m_statements.Table)); },
             m_statements.Insert, params);
-    else
-        GlobalDatabase().ExecOneRow(m_statements.Update, params);
+    } else {
+        TOptimisticWrite write(m_statements.Table, QStringLiteral("Id"), QStringLiteral("Id"), id);
+        for (const QString &column : std::as_const(m_statements.Columns)) {
+            if (column != QLatin1String("Id"))
+                write.Field(*ds->FieldByName(column), Bracketed(column));
+        }
+        write.Update(GlobalDatabase());
+    }
     m_id->SetAsInteger(id);
     ds->Post();
 }
@@ -55,7 +72,16 @@ void TAssetRecordSet::Delete()
     TDataSet *ds = DataSet();
     if (!ds->Active() || ds->IsEmpty())
         return;
-    GlobalDatabase().Execute(m_statements.Delete, {DBParam(m_statements.DeleteKey, m_id->AsInteger())});
+    // the row by its Id, checked against every column as the list read it
+    TOptimisticWrite write(m_statements.Table, QStringLiteral("Id"), m_statements.DeleteKey,
+                           m_id->AsInteger());
+    for (const QString &column : std::as_const(m_statements.Columns)) {
+        if (column == QLatin1String("Id"))
+            continue;
+        const TField *field = ds->FieldByName(column);
+        write.Check(Bracketed(column), field->Value(), field->DataType());
+    }
+    write.Delete(GlobalDatabase());
     TRecordSet::Delete();
 }
 

@@ -10,12 +10,12 @@ class TAssetRecordSet : public TRecordSet
 {
     Q_OBJECT
 public:
-    // The table's name, its statements and the columns bound by name (Id and AssetId included).
+    // The table's name, its statements and the columns bound by name (Id and AssetId included). An update
+    // sets the columns an edit changed by their names, where Id=:Id.
     struct TStatements
     {
         QString Table;
         QString Insert;
-        QString Update;
         QString Delete; // names the row by its Id in the parameter DeleteKey
         QString DeleteKey;
         QStringList Columns;
@@ -33,10 +33,12 @@ public:
     virtual void InitRecord(int assetId);
     // Writes the current row, which is being edited or appended: an update when its Id is set, otherwise an
     // insert under the largest Id plus one; then the Id is set and the row posted. On error the row stays
-    // in edit or append state and the error passes on; an update of a record deleted meanwhile raises
-    // ERowGone.
+    // in edit or append state and the error passes on; an update writes the columns the edit changed where
+    // they still hold what was read, and raises ERowGone for a record deleted meanwhile, EConflict for one
+    // changed meanwhile.
     void Save();
-    // Deletes the current record, then its cached row; nothing on an empty list. Errors pass on.
+    // Deletes the current record where it still holds what was read, then its cached row; nothing on an
+    // empty list. Errors pass on (EConflict for a record changed meanwhile).
     void Delete() override;
     // Deletes every listed record in one transaction, then the cached rows; on error nothing is deleted,
     // neither in the table nor in the list, and the error passes on.

@@ -1,9 +1,11 @@
 // The reduction actions and "变更" of the asset manager.
 
 #include "asset_reducer.h"
+#include "assets/asset_changes.h"
 #include "assets/asset_set.h"
 #include "data/dataset.h"
 #include "data/field.h"
+#include "data/optimistic_write.h"
 #include "reports/rep_set.h"
 #include "support/errors.h"
 #include "support/messages.h"
@@ -34,14 +36,15 @@ void TAssetManager::ReduceClick(const TReducerFactory &makeDialog, const TReport
             ds->Edit();
             ReducedFld()->SetAsInteger(1);
             // the day only: a reduction confirmed in the afternoon is stored at midnight
-            ReduceDateFld()->SetAsDateTime(data.ReduceDate.isValid() ? CalendarDateTime(data.ReduceDate.date())
-                                                                     : QDateTime());
+            ReduceDateFld()->SetAsDateTime(
+                data.ReduceDate.isValid() ? CalendarDateTime(data.ReduceDate.date()) : QDateTime());
             ReduceWayFld()->SetAsString(data.ReduceWay);
             ReduceHandmanFld()->SetAsString(data.ReduceHandman);
             ReduceCheckmanFld()->SetAsString(data.ReduceSanctionman);
             ReduceNoteFld()->SetAsString(data.ReduceNote);
             SaveReduce();
             ds->Post();
+            NotifyAssetsChanged({IdFld()->AsInteger()});
             return;
         } catch (const EAbort &) {
             ds->Cancel();
@@ -51,6 +54,13 @@ void TAssetManager::ReduceClick(const TReducerFactory &makeDialog, const TReport
             ds->Cancel();
             ShowInfo(error.Message());
             return;
+        } catch (const EConflict &error) {
+            // the dialog comes back with what was typed; the row may show what is stored now
+            ds->Cancel();
+            if (AskReloadAfterConflict(error.Message()) && !ReloadCurrent()) {
+                ShowInfo(TDatabase::RowGoneMessage);
+                return;
+            }
         } catch (const Exception &error) {
             ds->Cancel();
             ShowInfo(error.Message());
@@ -76,6 +86,7 @@ void TAssetManager::UndoReduce()
         throw;
     }
     ds->Post();
+    NotifyAssetsChanged({IdFld()->AsInteger()});
 }
 
 void TAssetManager::PrintReduceClick(const TReportPrinter &print)

@@ -3,6 +3,7 @@
 #include "data/database.h"
 #include "data/dataset.h"
 #include "data/field.h"
+#include "data/optimistic_write.h"
 
 namespace {
 
@@ -47,13 +48,6 @@ const char InsertSql[] =
     ":Qty1, "
     ":Qty2, :Description, :Handman, :Sanctionman, :ModifyReason, :Remark)";
 
-const char UpdateSql[] =
-    "update modification set AssetId=:AssetId, ModifyDate=:ModifyDate, Description=:Description, "
-    "UseDept1=:UseDept1, UseDept2=:UseDept2, UseState1=:UseState1, UseState2=:UseState2, "
-    "Depositary1=:Depositary1, Depositary2=:Depositary2, Layplace1=:Layplace1, Layplace2=:Layplace2, "
-    "OriginalValue1=:OriginalValue1, OriginalValue2=:OriginalValue2, Qty1=:Qty1, Qty2=:Qty2, "
-    "ModifyReason=:ModifyReason, Sanctionman=:Sanctionman, Handman=:Handman, Remark=:Remark where Id=:Id";
-
 } // namespace
 
 TModificationSet::TModificationSet(QObject *parent) : TRecordSet(parent)
@@ -82,7 +76,11 @@ int TModificationSet::WriteRow()
         return GlobalDatabase().InsertWithNewKey(
             [&] { return HighestKey(QStringLiteral("select max(Id) from modification")); },
             QString::fromLatin1(InsertSql), params);
-    GlobalDatabase().Execute(QString::fromLatin1(UpdateSql), params);
+    // the columns the edit changed, where they still hold what was read
+    TOptimisticWrite write(QStringLiteral("modification"), QStringLiteral("Id"), QStringLiteral("Id"), id);
+    for (int i = 1; i < FieldTotal; ++i)
+        write.Field(*m_fields[i]);
+    write.Update(GlobalDatabase());
     return id;
 }
 
@@ -102,7 +100,10 @@ void TModificationSet::Delete()
     TDataSet *ds = DataSet();
     if (!ds->Active() || ds->IsEmpty())
         return;
-    GlobalDatabase().Execute(QStringLiteral("delete from modification where Id=:Id"),
-                             {DBParam(QStringLiteral("Id"), IdFld()->AsInteger())});
+    TOptimisticWrite write(QStringLiteral("modification"), QStringLiteral("Id"), QStringLiteral("Id"),
+                           IdFld()->AsInteger());
+    for (int i = 1; i < FieldTotal; ++i)
+        write.Check(m_fields[i]->FieldName(), m_fields[i]->Value(), m_fields[i]->DataType());
+    write.Delete(GlobalDatabase());
     TRecordSet::Delete();
 }

@@ -11,9 +11,6 @@ TAssetRecordSet::TStatements RepairStatements()
         QStringLiteral("insert into repair(Id, AssetId, SendDate, Malfunction, RepairDate, RepairDetails, "
                        "Fund, Handman, Sanctionman, [Note]) values (:Id, :AssetId, :SendDate, :Malfunction, "
                        ":RepairDate, :RepairDetails, :Fund, :Handman, :Sanctionman, :Note)"),
-        QStringLiteral("update repair set AssetId=:AssetId, SendDate=:SendDate, Malfunction=:Malfunction, "
-                       "RepairDate=:RepairDate, RepairDetails=:RepairDetails, Fund=:Fund, Handman=:Handman, "
-                       "Sanctionman=:Sanctionman, [Note]=:Note where Id=:Id"),
         QStringLiteral("delete from repair where Id=:Code"),
         QStringLiteral("Code"),
         {QStringLiteral("Id"), QStringLiteral("AssetId"), QStringLiteral("SendDate"),

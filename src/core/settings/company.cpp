@@ -2,6 +2,7 @@
 
 #include "app/ini_file.h"
 #include "data/database.h"
+#include "data/optimistic_write.h"
 #include "data/record_set.h"
 #include "support/errors.h"
 #include "support/messages.h"
@@ -10,6 +11,10 @@ namespace {
 
 // The only row the program uses.
 constexpr int CompanyRowId = 0;
+
+// The columns after Id, in the order Values gives them.
+const char *const CompanyColumns[] = {"CompanyName", "Manager", "Tel",     "Fax",
+                                      "Address",     "Zip",     "Profile", "Updated"};
 
 } // namespace
 
@@ -30,6 +35,12 @@ void TCompany::LoadCompany()
     Zip = data->FieldByName(QStringLiteral("Zip"))->AsString();
     Profile = data->FieldByName(QStringLiteral("Profile"))->AsString();
     Updated = data->FieldByName(QStringLiteral("Updated"))->AsBoolean();
+    m_read = Values();
+}
+
+QVariantList TCompany::Values() const
+{
+    return {CompanyName, Manager, Tel, Fax, Address, Zip, Profile, int(Updated)};
 }
 
 bool TCompany::CompanyExists() const
@@ -49,16 +60,28 @@ void TCompany::SaveCompany() const
                                TextParam(QStringLiteral("Zip"), Zip),
                                TextParam(QStringLiteral("Profile"), Profile),
                                DBParam(QStringLiteral("Updated"), Updated)};
-    if (CompanyExists())
+    const QString gone = QStringLiteral("公司信息已不存在,可能已被其他用户删除.");
+    if (CompanyExists() && !m_read.isEmpty()) {
+        TOptimisticWrite write(QStringLiteral("Company"), QStringLiteral("Id"), QStringLiteral("Id"), Id);
+        const QVariantList values = Values();
+        for (int i = 0; i < values.size(); ++i) {
+            const bool flag = i == values.size() - 1;
+            write.Column(QString::fromLatin1(CompanyColumns[i]), m_read.at(i),
+                         flag ? values.at(i) : params.at(i + 1).Value,
+                         flag ? TFieldType::Boolean : TFieldType::String);
+        }
+        write.Update(GlobalDatabase(), gone);
+    } else if (CompanyExists()) {
         GlobalDatabase().ExecOneRow(
             QStringLiteral("update Company set CompanyName=:CompanyName,Manager=:Manager,Tel=:Tel,Fax=:Fax,"
                            "Address=:Address,Zip=:Zip,Profile=:Profile,Updated=:Updated where Id=:Id"),
-            params, QStringLiteral("公司信息已不存在,可能已被其他用户删除."));
-    else
+            params, gone);
+    } else
         GlobalDatabase().Execute(
             QStringLiteral("insert into Company(Id,CompanyName,Manager,Tel,Fax,Address,Zip,Profile,Updated) "
                            "values (:Id,:CompanyName,:Manager,:Tel,:Fax,:Address,:Zip,:Profile,:Updated)"),
             params);
+    m_read = Values();
 }
 
 bool TCompany::HasCompanyName() const

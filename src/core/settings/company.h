@@ -3,6 +3,7 @@
 // in the company dialog and printed on every report.
 
 #include <QString>
+#include <QVariantList>
 
 class TCompany;
 
@@ -40,7 +41,9 @@ public:
     // "select 1 from Company where Id=:Id" with this Id yields exactly one row.
     bool CompanyExists() const;
     // Updates the row when it exists, inserts it otherwise. Statement errors reach the caller, and ERowGone
-    // when the row found was deleted before the update (the next save inserts it again).
+    // when the row found was deleted before the update (the next save inserts it again). An update of an
+    // object that was loaded writes the columns that differ from what was loaded, where the row still holds
+    // that (EConflict when another window or operator changed them meanwhile).
     void SaveCompany() const;
     // The name is at least 8 bytes long in GBK (four Chinese characters).
     bool HasCompanyName() const;
@@ -49,6 +52,12 @@ public:
     // its message, reloads the object from the database (an unsaved edit never stays in it) and runs the
     // dialog again with what was typed. A read-only view never saves. Returns whether it saved.
     bool EditCompany(TCompanyPrompt &prompt, bool readOnly);
+
+private:
+    // The columns after Id in table order, as the object holds them.
+    QVariantList Values() const;
+    // The columns as last loaded or saved: what an edit began from. Empty before the first load.
+    mutable QVariantList m_read;
 };
 
 // The company record of the program, empty until loaded.

@@ -1,7 +1,9 @@
 #include "key_value.h"
 
 #include "data/database.h"
+#include "data/optimistic_write.h"
 #include "data/record_set.h"
+#include "support/errors.h"
 
 namespace {
 
@@ -59,6 +61,26 @@ void TKeyValue::SetValue(int key, const QVariant &value) const
         GlobalDatabase().ExecOneRow(QStringLiteral("update keyvalue set [Value]=:Value where KeyId=:KeyId"),
                                     params,
                                     QStringLiteral("设置项 %1 已不存在,可能已被其他用户删除.").arg(key));
+}
+
+void TKeyValue::SetValue(int key, const QVariant &value, const QVariant &read) const
+{
+    const QVariant stored = StoredForm(value);
+    const bool exists =
+        GlobalRecordSet().Query(QStringLiteral("select KeyId from keyvalue where KeyId=:KeyId"),
+                                {KeyParam(key)}) != 0;
+    if (!exists) {
+        if (read.isValid())
+            throw ERowGone(QStringLiteral("设置项 %1 已不存在,可能已被其他用户删除.").arg(key));
+        SetValue(key, value);
+        return;
+    }
+    if (!read.isValid())
+        throw EConflict(ConflictMessage);
+    // values are kept as text: compared as the column holds them
+    TOptimisticWrite write(QStringLiteral("keyvalue"), QStringLiteral("KeyId"), QStringLiteral("KeyId"), key);
+    write.Column(QStringLiteral("[Value]"), StoredForm(read), stored, TFieldType::Variant);
+    write.Update(GlobalDatabase(), QStringLiteral("设置项 %1 已不存在,可能已被其他用户删除.").arg(key));
 }
 
 TKeyValue &GlobalKeyValue()

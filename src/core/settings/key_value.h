@@ -46,6 +46,10 @@ public:
     // Inserts the row on first use, updates it afterwards. Statement errors reach the caller, and ERowGone
     // when the row found was deleted before the update.
     void SetValue(int key, const QVariant &value) const;
+    // The write of a setting a person edited: read is the value GetValue gave when the edit began. Nothing
+    // is written when value is the same; otherwise the row is updated only where it still holds read (and
+    // inserted only while there is none), else EConflict: another window or operator set it meanwhile.
+    void SetValue(int key, const QVariant &value, const QVariant &read) const;
 };
 
 // The process-wide settings accessor.

@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include "data/optimistic_write.h"
 #include "support/errors.h"
 
 TOptions::TOptions(QObject *parent)
@@ -8,6 +9,16 @@ TOptions::TOptions(QObject *parent)
       m_list(AddField(TFieldType::Memo, QStringLiteral("List"), -1, true, QStringLiteral("List")))
 {
     Query(QStringLiteral("select * from options order by [Key]"));
+    KeepRead();
+}
+
+void TOptions::KeepRead()
+{
+    m_read.clear();
+    const TDataSet *data = DataSet();
+    for (int i = 0; i < data->RecordCount(); ++i)
+        m_read.insert(data->RowValue(i, m_key->Index()).toInt(),
+                      data->RowValue(i, m_list->Index()).toString());
 }
 
 void TOptions::MoveToPosition(int position) const
@@ -43,7 +54,6 @@ void TOptions::SaveLists()
     if (!data->Active())
         return;
     data->CheckBrowseMode();
-    const QString sql = QStringLiteral("update options set List=:List where [Key]=:Id");
     for (int i = 0; i < data->RecordCount(); ++i) {
         // an empty list is written as an empty text, never as null
         QString list = data->RowValue(i, m_list->Index()).toString();
@@ -51,10 +61,12 @@ void TOptions::SaveLists()
             list = QStringLiteral("");
         // keys other than the positions 0, 1, 2 … leave some position without its row: that write fails
         // rather than a list being lost or landing in another list's row unnoticed
-        GlobalDatabase().ExecOneRow(
-            sql, {DBParam(QStringLiteral("List"), list), DBParam(QStringLiteral("Id"), i)},
-            QStringLiteral("下拉选择项目不存在: 表 options 中没有 [Key] 为 %1 的行").arg(i));
+        TOptimisticWrite write(QStringLiteral("options"), QStringLiteral("[Key]"), QStringLiteral("Id"), i);
+        write.Column(QStringLiteral("List"), m_read.value(i), list, TFieldType::Memo);
+        write.Update(GlobalDatabase(),
+                     QStringLiteral("下拉选择项目不存在: 表 options 中没有 [Key] 为 %1 的行").arg(i));
     }
+    KeepRead();
 }
 
 TRovoOptions::TRovoOptions(QObject *parent) : TOptions(parent) {}

@@ -4,6 +4,8 @@
 
 #include "data/record_set.h"
 
+#include <QHash>
+
 class TOptions : public TRecordSet
 {
     Q_OBJECT
@@ -20,13 +22,19 @@ public:
     // Puts the text into the row at position in the working copy only (no database write).
     void SetList(int position, const QString &text);
 
-    // Writes every row of the working copy by its position i:
-    // "update options set List=:List where [Key]=:Id" with Id = i. Statement errors reach the caller, and
-    // ERowGone when no row has the key i (a table whose keys are not 0, 1, 2 …); the rows written before stay
-    // written unless the caller's transaction is rolled back.
+    // Writes every row of the working copy whose list changed since it was read, by its position i:
+    // "update options set List=:List where [Key]=:Id" with Id = i, where the stored list is still the one
+    // read (a list another window or operator changed meanwhile raises EConflict; one changed by nobody
+    // here is left as it is stored). Statement errors reach the caller, and ERowGone when no row has the key
+    // i (a table whose keys are not 0, 1, 2 …); the rows written before stay written unless the caller's
+    // transaction is rolled back.
     void SaveLists();
 
 private:
+    // The lists as read or last saved, by key: what the working copy's edits began from.
+    QHash<int, QString> m_read;
+    void KeepRead();
+
     // Moves to the row at position; throws EDatabaseError when there is none.
     void MoveToPosition(int position) const;
 

@@ -31,6 +31,14 @@ public:
     using EDatabaseError::EDatabaseError;
 };
 
+// An optimistic write of a row a person edited found the row changed since the edit began: another window,
+// program or operator wrote it meanwhile. Nothing was changed.
+class EConflict : public EDatabaseError
+{
+public:
+    using EDatabaseError::EDatabaseError;
+};
+
 // A row change refused because its key is taken, or because the server ended it to break a deadlock with
 // another session: the statement changed nothing and may be tried again.
 class EKeyTaken : public EDatabaseError

@@ -1,5 +1,6 @@
 #include "operator_set.h"
 
+#include "data/optimistic_write.h"
 #include "data/text_collation.h"
 #include "support/errors.h"
 
@@ -84,16 +85,39 @@ void TOperatorSet::InsertOperator(const QString &loginId, const QString &passwor
     }
 }
 
+QList<std::pair<QString, TField *>> TOperatorSet::EditedColumns() const
+{
+    return {{QStringLiteral("[Password]"), m_password},
+            {QStringLiteral("Name"), m_name},
+            {QStringLiteral("Contact"), m_contact},
+            {QStringLiteral("[Note]"), m_note},
+            {QStringLiteral("Rights"), m_rights}};
+}
+
 void TOperatorSet::UpdateOperator(const QString &loginId, const QString &password, const QString &rights,
                                   const QString &note, const QString &contact, const QString &name)
 {
-    GlobalDatabase().ExecOneRow(
-        QStringLiteral("update operator set [Password]=:Password,Name=:Name,Contact=:Contact,[Note]=:Note,"
-                       "Rights=:Rights where LoginId=:LoginId"),
-        OperatorParams(loginId, password, rights, note, contact, name), OperatorGone(loginId));
     TDataSet *data = DataSet();
-    if (!data->Active() || !FindLogin(loginId))
+    const bool listed = data->Active() && FindLogin(loginId);
+    if (!listed) {
+        GlobalDatabase().ExecOneRow(
+            QStringLiteral(
+                "update operator set [Password]=:Password,Name=:Name,Contact=:Contact,[Note]=:Note,"
+                "Rights=:Rights where LoginId=:LoginId"),
+            OperatorParams(loginId, password, rights, note, contact, name), OperatorGone(loginId));
         return;
+    }
+    // the columns the editor changed, where they still hold what the list showed
+    const TDBParameters values = OperatorParams(loginId, password, rights, note, contact, name);
+    TOptimisticWrite write(QStringLiteral("operator"), QStringLiteral("LoginId"), QStringLiteral("LoginId"),
+                           loginId);
+    for (const auto &[column, field] : EditedColumns()) {
+        const QString parameter = field->FieldName();
+        const auto value = std::find_if(values.cbegin(), values.cend(),
+                                        [&](const TDBParameter &p) { return p.Name == parameter; });
+        write.Column(column, field->Value(), value->Value, TFieldType::String, parameter);
+    }
+    write.Update(GlobalDatabase(), OperatorGone(loginId));
     data->Edit();
     try {
         SetRowValues(password, rights, note, contact, name);
@@ -106,9 +130,16 @@ void TOperatorSet::UpdateOperator(const QString &loginId, const QString &passwor
 
 void TOperatorSet::DeleteOperator(const QString &loginId)
 {
-    GlobalDatabase().ExecOneRow(QStringLiteral("delete from operator where LoginId=:LoginId"),
-                                {DBParam(QStringLiteral("LoginId"), loginId)}, OperatorGone(loginId));
     TDataSet *data = DataSet();
-    if (data->Active() && FindLogin(loginId))
+    const bool listed = data->Active() && FindLogin(loginId);
+    // an operator changed since the list read it is not deleted unseen
+    TOptimisticWrite write(QStringLiteral("operator"), QStringLiteral("LoginId"), QStringLiteral("LoginId"),
+                           loginId);
+    if (listed) {
+        for (const auto &[column, field] : EditedColumns())
+            write.Check(column, field->Value(), TFieldType::String, field->FieldName());
+    }
+    write.Delete(GlobalDatabase(), OperatorGone(loginId));
+    if (listed)
         TRecordSet::Delete();
 }

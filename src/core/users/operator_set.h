@@ -23,10 +23,12 @@ public:
     void InsertOperator(const QString &loginId, const QString &password, const QString &rights,
                         const QString &note, const QString &contact, const QString &name);
     // Updates the operator with that login id, then sets the row's values in the working copy when it is
-    // there.
+    // there; then only the columns that differ from the working copy are written, where the stored row
+    // still holds what the working copy shows (EConflict when another window or operator changed them).
     void UpdateOperator(const QString &loginId, const QString &password, const QString &rights,
                         const QString &note, const QString &contact, const QString &name);
-    // Deletes the operator, then deletes the row from the working copy when it is there.
+    // Deletes the operator, then deletes the row from the working copy when it is there; then only when the
+    // stored row still holds what the working copy shows (EConflict otherwise).
     void DeleteOperator(const QString &loginId);
     // Statement errors reach the caller with the working copy unchanged, and so does ERowGone when no
     // operator has that login id (deleted meanwhile by another session).
@@ -36,6 +38,8 @@ public:
     bool FindLogin(const QString &loginId);
 
 private:
+    // The columns an operator's editor changes, as the statements name them, with their fields.
+    QList<std::pair<QString, TField *>> EditedColumns() const;
     void SetRowValues(const QString &password, const QString &rights, const QString &note,
                       const QString &contact, const QString &name);
 

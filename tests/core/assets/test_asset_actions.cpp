@@ -362,7 +362,8 @@ void TestAssetActions::failingSaveBringsTheEditorBack_data()
     QTest::addColumn<QString>("statement");
     QTest::newRow("add") << int(actAdd) << u"insert"_s << u"insert into assets(Id, Code,"_s;
     QTest::newRow("copy-add") << int(actCopyAdd) << u"insert"_s << u"insert into assets(Id, Code,"_s;
-    QTest::newRow("modify") << int(actModify) << u"update"_s << u"update assets set Code=:Code,"_s;
+    // an update writes the columns typed, where they still hold what the editor showed
+    QTest::newRow("modify") << int(actModify) << u"update"_s << u"update assets set Name=:Name, Qty=:Qty, "_s;
 }
 
 void TestAssetActions::failingSaveBringsTheEditorBack()

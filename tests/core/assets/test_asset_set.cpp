@@ -233,8 +233,10 @@ void TestAssetSet::failedDeleteRollsBack()
     QCOMPARE(Count(QStringLiteral("select count(*) from modification")), 1);
     QCOMPARE(Count(QStringLiteral("select count(*) from repair")), 1);
     QCOMPARE(scripted->Messages.size(), 1);
-    QCOMPARE(scripted->LastMessageText(),
-             QStringLiteral("\r\nin use\r\ndelete from assets where Id=:Code\t"));
+    // the delete checks the asset still holds what the list shows
+    QVERIFY2(scripted->LastMessageText().startsWith(
+                 QStringLiteral("\r\nin use\r\ndelete from assets where Id=:Code and Reduced")),
+             qPrintable(scripted->LastMessageText()));
 }
 
 void TestAssetSet::refusedCommitKeepsTheRow_data()

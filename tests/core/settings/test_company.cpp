@@ -1,5 +1,6 @@
 // The company record: loading the row with Id 0, the first save inserting it and later ones updating it,
 // the length rule of the name, and the edit loop with a refused statement and a read-only view.
+#include "data/optimistic_write.h"
 #include "data/record_set.h"
 #include "scripted_interaction.h"
 #include "settings/company.h"
@@ -335,7 +336,8 @@ void TestCompany::updateThatFindsNoRowAsksAgain()
     prompt.Runs = {Ok(Sample(u"新名称有限公司"_s))};
     QVERIFY(!company.EditCompany(prompt, false));
     QCOMPARE(prompt.Executed, 2);
-    QCOMPARE(scripted->MessageTexts(), QStringList{u"\r\n公司信息已不存在,可能已被其他用户删除.\t"_s});
+    // the row is there but did not take the update: told as a row another window changed
+    QCOMPARE(scripted->MessageTexts(), QStringList{u"\r\n"_s + ConflictMessage + u"\t"_s});
     QCOMPARE(company.CompanyName, u"数据库里的名称"_s);
     QCOMPARE(CompanyRows(), before);
 }

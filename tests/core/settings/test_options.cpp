@@ -106,7 +106,7 @@ private Q_SLOTS:
     void propertiesFollowKeyOrder();
     void writeChangesOnlyWorkingCopy();
     void saveListsByPosition();
-    void saveListsWritesEveryRow();
+    void saveListsWritesTheChangedRows();
     void saveListsWithUnexpectedKeysFails_data();
     void saveListsWithUnexpectedKeysFails();
     void missingRowRaises();
@@ -224,7 +224,7 @@ void TestOptions::saveListsByPosition()
              qPrintable(TRovoOptions::Entries(fresh.UseState()).join(u'|')));
 }
 
-void TestOptions::saveListsWritesEveryRow()
+void TestOptions::saveListsWritesTheChangedRows()
 {
     SKIP_ON_SERVER("the order of the writes is read from SQLite's rowid");
     TTestDatabase fixture;
@@ -234,14 +234,23 @@ void TestOptions::saveListsWritesEveryRow()
     QVERIFY(fixture.Exec(QStringLiteral("create trigger log_update after update on options begin insert into "
                                         "written(K) values (new.[Key]); end")));
     TRovoOptions options;
-    options.SaveLists(); // nothing changed: all nine rows are written anyway
-    TRecordSet rs;
-    QCOMPARE(rs.Query(QStringLiteral("select K from written order by rowid")), 9);
-    int position = 0;
-    for (rs.DataSet()->First(); !rs.DataSet()->Eof(); rs.DataSet()->Next())
-        QCOMPARE(rs.DataSet()->Field(0)->AsInteger(), position++);
+    // a list nobody changed here is not written back: another window's change of it stays
+    QVERIFY(fixture.Exec(QStringLiteral("update options set List='其他窗口' where [Key]=3")));
+    QVERIFY(fixture.Exec(QStringLiteral("delete from written")));
+    Set(options, 5, QStringLiteral("N5"));
+    Set(options, 7, QStringLiteral("N7"));
+    options.SaveLists();
+    QCOMPARE(TTestDatabase::Rows(QStringLiteral("select K from written order by rowid")),
+             (QStringList{QStringLiteral("5"), QStringLiteral("7")}));
     for (int key = 0; key < 9; ++key)
-        QCOMPARE(StoredList(key), QStringLiteral("L%1").arg(key));
+        QCOMPARE(StoredList(key), key == 3               ? QStringLiteral("其他窗口")
+                                  : key == 5 || key == 7 ? QStringLiteral("N%1").arg(key)
+                                                         : QStringLiteral("L%1").arg(key));
+    // saved lists are what the next save starts from: nothing changed, nothing written
+    QVERIFY(fixture.Exec(QStringLiteral("delete from written")));
+    options.SaveLists();
+    QCOMPARE(TTestDatabase::Rows(QStringLiteral("select count(*) from written")),
+             QStringList{QStringLiteral("0")});
 }
 
 void TestOptions::saveListsWithUnexpectedKeysFails_data()
@@ -327,9 +336,10 @@ void TestOptions::saveListsErrorReachesCaller()
         QFAIL("SaveLists should have raised");
     } catch (const EDatabaseError &error) {
         QVERIFY2(error.Message().contains(QStringLiteral("refused")), qPrintable(error.Message()));
-        QVERIFY2(
-            error.Message().endsWith(QStringLiteral("\r\nupdate options set List=:List where [Key]=:Id")),
-            qPrintable(error.Message()));
+        // only the condition grew: the list is still the one read
+        QVERIFY2(error.Message().contains(
+                     QStringLiteral("\r\nupdate options set List=:List where [Key]=:Id and List ")),
+                 qPrintable(error.Message()));
     }
     // one statement per row, no transaction: rows before the failing one stay written
     for (int key = 0; key < 5; ++key)

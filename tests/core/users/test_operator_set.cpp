@@ -218,10 +218,12 @@ void TestOperatorSet::failingUpdateLeavesCopy()
         QFAIL("the update should fail");
     } catch (const EDatabaseError &error) {
         QVERIFY2(error.Message().startsWith(QStringLiteral("refused")), qPrintable(error.Message()));
-        QVERIFY2(error.Message().endsWith(QStringLiteral(
-                     "\r\nupdate operator set [Password]=:Password,Name=:Name,Contact=:Contact,[Note]=:Note,"
-                     "Rights=:Rights where LoginId=:LoginId")),
-                 qPrintable(error.Message()));
+        // the columns that differ from the working copy, where they still hold what it shows
+        QVERIFY2(
+            error.Message().contains(QStringLiteral(
+                "\r\nupdate operator set [Password]=:Password, Name=:Name, Contact=:Contact, [Note]=:Note, "
+                "Rights=:Rights where LoginId=:LoginId and [Password] ")),
+            qPrintable(error.Message()));
     }
     QCOMPARE(Cached(set, QStringLiteral("li")),
              (QStringList{QStringLiteral("li"), QStringLiteral("p2"), QStringLiteral("李四"),
@@ -252,7 +254,8 @@ void TestOperatorSet::failingDeleteLeavesCopy()
         set.DeleteOperator(QStringLiteral("zhang"));
         QFAIL("the delete should fail");
     } catch (const EDatabaseError &error) {
-        QVERIFY2(error.Message().endsWith(QStringLiteral("\r\ndelete from operator where LoginId=:LoginId")),
+        QVERIFY2(error.Message().contains(
+                     QStringLiteral("\r\ndelete from operator where LoginId=:LoginId and [Password] ")),
                  qPrintable(error.Message()));
     }
     QCOMPARE(CachedIds(set), (QStringList{QStringLiteral("zhang"), QStringLiteral("li")}));

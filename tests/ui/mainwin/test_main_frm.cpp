@@ -13,8 +13,10 @@
 #include "grid/qz_db_grid.h"
 #include "maintenance/backup.h"
 #include "mainwin/main_frm.h"
+#include "records/asset_moves.h"
 #include "records/asset_record_ledger.h"
 #include "records/asset_records_frm.h"
+#include "records/asset_reducer.h"
 #include "reports/qt_report_windows.h"
 #include "reports/rep.h"
 #include "reports/rep_designer_frm.h"
@@ -206,6 +208,7 @@ private Q_SLOTS:
     void commandPaths_data();
     void commandPaths();
     void countFollowsTheList();
+    void listFollowsWritesElsewhere();
     void listLayoutIsSavedAndComesBack();
     void exportKeepsTheFieldChoice_data();
     void exportKeepsTheFieldChoice();
@@ -989,6 +992,51 @@ void TestMainFrm::countFollowsTheList()
     });
     frm.Command(u"mnuFind"_s)->trigger();
     QCOMPARE(frm.StatusText(2), u"共 6 条"_s);
+}
+
+void TestMainFrm::listFollowsWritesElsewhere()
+{
+    TSession session;
+    TmainFrm frm(AssetManager());
+    QCOMPARE(frm.StatusText(2), u"共 4 条"_s);
+    const auto listedDept = [](const QString &code) {
+        TDataSet *ds = AssetManager().DataSet();
+        return ds->Locate(u"Code"_s, {code}) ? AssetManager().UseDeptFld()->AsString() : QString();
+    };
+    QCOMPARE(listedDept(u"A01"_s), u"技术部"_s);
+
+    // another window's ledger moves A01 to 销售部 and applies it to the asset
+    TAssetMoves moves;
+    moves.OpenAsset(1);
+    moves.Records()->DataSet()->Append();
+    moves.Records()->AssetIdFld()->SetAsInteger(1);
+    moves.Records()->UseDept2Fld()->SetAsString(u"销售部"_s);
+    moves.SaveRecord(true);
+    QCOMPARE(listedDept(u"A01"_s), u"销售部"_s);
+
+    // another window reduces A02: it leaves the list of assets in service and the count follows
+    class TOkReducer : public TAssetReducer
+    {
+    public:
+        void SetAssetTexts(const QString &, const QString &, const QString &, const QString &) override {}
+        TReduceData Reduction() const override
+        {
+            return {QDateTime(QDate(2024, 5, 1), QTime(0, 0)), u"出售"_s, QString(), QString(), QString()};
+        }
+        void SetReduction(const TReduceData &) override {}
+        void SetUndoEnabled(bool) override {}
+        bool Execute() override { return m_shown++ == 0; }
+
+    private:
+        int m_shown = 0;
+    };
+    TAssetManager other;
+    other.OpenList(-1);
+    QVERIFY(other.DataSet()->Locate(u"Id"_s, {2}));
+    other.ReduceClick([] { return std::make_unique<TOkReducer>(); }, {});
+    QCOMPARE(TTestDatabase::Rows(u"select Reduced from assets where Id=2"_s), QStringList{u"1"_s});
+    QCOMPARE(ListedCodes(), (QStringList{u"A01"_s, u"A03"_s, u"A06"_s}));
+    QCOMPARE(frm.StatusText(2), u"共 3 条"_s);
 }
 
 void TestMainFrm::listLayoutIsSavedAndComesBack()
