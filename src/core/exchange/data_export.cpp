@@ -3,7 +3,10 @@
 #include "export_table.h"
 #include "gbk_text_file.h"
 #include "html_export.h"
+#include "text_sheet.h"
 #include "xlsx_export.h"
+
+using namespace Qt::StringLiterals;
 
 const QList<TExportFormatEntry> &ExportFormats()
 {
@@ -36,8 +39,14 @@ QStringList SeparatedTextLines(const TExportTable &table, QChar separator)
 {
     auto line = [separator](const QStringList &texts) {
         QString text;
-        for (const QString &value : texts)
-            text += value + separator;
+        for (const QString &value : texts) {
+            // Values go out as they are, except one that a reader would take for a quoted field (it
+            // opens with a quote and closes well formed): that one is quoted, so it reads back whole.
+            if (TTextSheet::QuotedFieldLength(value + separator, 0, separator) > 0)
+                text += u'"' + QString(value).replace(u"\""_s, u"\"\""_s) + u'"' + separator;
+            else
+                text += value + separator;
+        }
         return text;
     };
     QStringList lines;

@@ -1,10 +1,10 @@
 #include "text_sheet.h"
 
 #include "support/errors.h"
+#include "support/gbk_codec.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 namespace {
 
@@ -52,16 +52,7 @@ TTextSheet::TTextSheet(const QString &fileName) : TSheetSource(fileName)
 
 QString TTextSheet::DecodeText(const QByteArray &content)
 {
-    if (const auto bom = QStringConverter::encodingForData(content)) {
-        QStringDecoder decoder(*bom); // drops the byte-order mark
-        return decoder.decode(content);
-    }
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8.decode(content);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder gb18030("GB18030");
-    return gb18030.decode(content);
+    return DecodeTextFile(content);
 }
 
 QList<QVariantList> TTextSheet::SplitRows(const QString &text)
@@ -72,9 +63,11 @@ QList<QVariantList> TTextSheet::SplitRows(const QString &text)
     QString field;
     bool fieldStarted = false; // the line has a field open (so an empty line gives no row)
     int line = 1;
+    bool quotedField = false; // the field was quoted: nothing may follow its closing quote
     auto endField = [&] {
         row.append(field.isEmpty() ? QVariant() : QVariant(field));
         field.clear();
+        quotedField = false;
     };
     auto endRow = [&] {
         endField();
@@ -85,28 +78,20 @@ QList<QVariantList> TTextSheet::SplitRows(const QString &text)
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text.at(i);
-        if (c == u'"' && field.isEmpty()) {
-            // A quoted field: up to the quote that is not doubled.
-            const int startLine = line;
-            bool closed = false;
-            for (++i; i < n; ++i) {
-                const QChar q = text.at(i);
-                if (q == u'"') {
-                    if (i + 1 < n && text.at(i + 1) == u'"') {
-                        field.append(u'"');
-                        ++i;
-                    } else {
-                        closed = true;
-                        break;
-                    }
-                } else {
-                    if (q == u'\n')
-                        ++line;
-                    field.append(q);
-                }
+        const qsizetype quoted =
+            c == u'"' && field.isEmpty() && !quotedField ? QuotedFieldLength(text, i, separator) : 0;
+        if (quoted > 0) {
+            // inner quotes come doubled
+            for (qsizetype k = i + 1; k < i + quoted - 1; ++k) {
+                const QChar q = text.at(k);
+                if (q == u'\n')
+                    ++line;
+                field.append(q);
+                if (q == u'"')
+                    ++k;
             }
-            if (!closed)
-                throw Exception(QStringLiteral("第%1行的引号没有结束,文件可能不完整.").arg(startLine));
+            i += quoted - 1;
+            quotedField = true;
             fieldStarted = true;
         } else if (c == separator) {
             endField();
@@ -127,6 +112,26 @@ QList<QVariantList> TTextSheet::SplitRows(const QString &text)
     if (fieldStarted || !field.isEmpty() || !row.isEmpty())
         endRow();
     return rows;
+}
+
+qsizetype TTextSheet::QuotedFieldLength(QStringView text, qsizetype from, QChar separator)
+{
+    const qsizetype n = text.size();
+    if (from >= n || text.at(from) != u'"')
+        return 0;
+    for (qsizetype i = from + 1; i < n; ++i) {
+        if (text.at(i) != u'"')
+            continue;
+        if (i + 1 < n && text.at(i + 1) == u'"') {
+            ++i; // a doubled quote
+            continue;
+        }
+        // the closing quote must end the field
+        const bool ends =
+            i + 1 == n || text.at(i + 1) == separator || text.at(i + 1) == u'\r' || text.at(i + 1) == u'\n';
+        return ends ? i + 1 - from : 0;
+    }
+    return 0; // never closed
 }
 
 QList<QVariantList> TTextSheet::ReadCells(int) const
