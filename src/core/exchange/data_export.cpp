@@ -3,7 +3,6 @@
 #include "export_table.h"
 #include "gbk_text_file.h"
 #include "html_export.h"
-#include "text_sheet.h"
 #include "xlsx_export.h"
 
 using namespace Qt::StringLiterals;
@@ -40,9 +39,9 @@ QStringList SeparatedTextLines(const TExportTable &table, QChar separator)
     auto line = [separator](const QStringList &texts) {
         QString text;
         for (const QString &value : texts) {
-            // Values go out as they are, except one that a reader would take for a quoted field (it
-            // opens with a quote and closes well formed): that one is quoted, so it reads back whole.
-            if (TTextSheet::QuotedFieldLength(value + separator, 0, separator) > 0)
+            // Values go out as they are, except one that opens with a quote: a reader would take it for
+            // the start of a quoted field, so it is quoted itself (its quotes doubled) and reads back whole.
+            if (value.startsWith(u'"'))
                 text += u'"' + QString(value).replace(u"\""_s, u"\"\""_s) + u'"' + separator;
             else
                 text += value + separator;

@@ -63,7 +63,9 @@ QString DecodeGbk(QByteArrayView bytes, bool *ok)
         clean = clean && !decoder.hasError();
     };
     const qsizetype n = bytes.size();
+    qsizetype charStart = 0;
     while (i < n) {
+        charStart = i;
         const uchar c = uchar(bytes.at(i));
         if (c < 0x80) {
             ++i;
@@ -79,7 +81,14 @@ QString DecodeGbk(QByteArrayView bytes, bool *ok)
             i += 2;
         }
     }
-    flush(n);
+    if (i > n) {
+        // the last character is cut short: the decoder would drop it silently
+        flush(charStart);
+        text += QChar::ReplacementCharacter;
+        clean = false;
+    } else {
+        flush(n);
+    }
     if (ok)
         *ok = clean;
     return text;

@@ -247,6 +247,7 @@ void TDataImporterFrm::LoadPreview()
         ShowWarning(u"\r\n"_s + error.Message());
         Abort();
     }
+    progress->hide();
     QStringList notes;
     const QStringList unmapped = UnmappedColumns(m_sheet.Columns, mapping);
     if (!unmapped.isEmpty())

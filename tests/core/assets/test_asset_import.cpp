@@ -2,6 +2,7 @@
 // message that finds a bad value, and storing them all or none, also when a failed attempt is repeated.
 #include "assets/asset_import.h"
 #include "assets/asset_set.h"
+#include "data/dataset.h"
 #include "data/field.h"
 #include "exchange/data_export.h"
 #include "exchange/sheet_source.h"
@@ -70,6 +71,8 @@ private Q_SLOTS:
     void import_failure_leavesAssetsAsTheyWere_andARepeatStoresEachRowOnce();
     void import_updatesARowThatHasAnId();
     void roundTrip_workbookExportImportsAsTheSameRows();
+    void roundTrip_awkwardTextsThroughTheTextExports_data();
+    void roundTrip_awkwardTextsThroughTheTextExports();
 };
 
 void TestAssetImport::mapping_hasTheFieldsInOrderWithCustomCaptions()
@@ -555,6 +558,47 @@ void TestAssetImport::roundTrip_workbookExportImportsAsTheSameRows()
     QVERIFY(fixture.Exec(u"delete from assets"_s));
     QCOMPARE(ImportAssetRows(target), 2);
     QCOMPARE(StoredAssets(), before);
+}
+
+void TestAssetImport::roundTrip_awkwardTextsThroughTheTextExports_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QStringList>("texts");
+
+    const QStringList awkward{u"\"原装\"进口"_s, u"\"全在引号里\""_s, u"\""_s,         u"\"\""_s,
+                              u"a\"\"b"_s,       u"尾\""_s,           u" 前后空格 "_s, u"€欧元"_s,
+                              u"\U00020000字"_s, u"\"甲\"\t乙"_s,     u"\"甲\",乙"_s,  u"半个\"引号"_s};
+    QTest::newRow("txt") << int(TExportFormat::Text) << awkward + QStringList{u"逗号,在内"_s};
+    QTest::newRow("xls") << int(TExportFormat::Xls) << awkward + QStringList{u"逗号,在内"_s};
+    QTest::newRow("csv") << int(TExportFormat::Csv) << awkward + QStringList{u"制表符\t在内"_s};
+}
+
+// What the program writes as separated text it reads back text for text (values holding the separator or a
+// line break aside, which its files write as they are).
+void TestAssetImport::roundTrip_awkwardTextsThroughTheTextExports()
+{
+    QFETCH(int, format);
+    QFETCH(QStringList, texts);
+    TDataSet ds;
+    ds.AddField(u"Name"_s, TFieldType::String, 50)->SetDisplayLabel(u"名称"_s);
+    ds.AddField(u"Code"_s, TFieldType::String, 50)->SetDisplayLabel(u"编码"_s);
+    ds.Open();
+    for (int i = 0; i < texts.size(); ++i) {
+        ds.Append();
+        ds.FieldByName(u"Name"_s)->SetValue(texts.at(i));
+        ds.FieldByName(u"Code"_s)->SetValue(QString::number(i));
+        ds.Post();
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"资产.out"_s);
+    ExportDataSet(ds, {0, 1}, TExportFormat(format), path);
+
+    const TSheetData sheet = OpenSheetSource(path)->ReadSheet(0);
+    QCOMPARE(sheet.Columns, (QStringList{u"名称"_s, u"编码"_s}));
+    QStringList read;
+    for (const QVariantList &row : sheet.Rows)
+        read.append(row.at(0).toString());
+    QCOMPARE(read, texts);
 }
 
 QTEST_GUILESS_MAIN(TestAssetImport)
