@@ -42,9 +42,16 @@ TTextSheet::TTextSheet(const QString &fileName) : TSheetSource(fileName)
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw Exception(QStringLiteral("无法读取文件%1:%2").arg(fileName, file.errorString()));
-    m_text = DecodeText(content);
+    bool decoded = false;
+    m_text = DecodeTextFile(content, &decoded);
     if (!IsText(m_text))
         throw Exception(QStringLiteral("文件%1既不是 Excel 工作簿也不是文本文件,无法导入.").arg(fileName));
+    // Read in the wrong encoding, the headings and every text would be garbage.
+    if (!decoded)
+        throw Exception(
+            QStringLiteral("文件%1中有既不是 UTF-8 也不是 GBK 的字节,文件可能已经损坏或是用其他编码保存的, "
+                           "请用 UTF-8 或 GBK 另存后再导入.")
+                .arg(fileName));
     if (m_text.trimmed().isEmpty())
         throw Exception(QStringLiteral("文件%1是空的,没有可以导入的数据.").arg(fileName));
     m_sheetNames.append(QFileInfo(fileName).completeBaseName());

@@ -11,7 +11,7 @@ class TTextSheet : public TSheetSource
 {
 public:
     // Reads and decodes the file; the sheet is named after the file. Throws Exception when the file
-    // cannot be read or holds no text (binary content).
+    // cannot be read, holds no text (binary content) or holds bytes that are neither UTF-8 nor GBK.
     explicit TTextSheet(const QString &fileName);
 
     // The text of file content: UTF-8 or UTF-16 after a byte-order mark, UTF-8 when the bytes are valid

@@ -784,6 +784,9 @@ void TestSheetSource::brokenFile_data()
     encrypted[entry + 64] = char((package.size() + 1) * 2);
     QTest::newRow("compound file holding an encrypted package")
         << QStringLiteral("locked.xlsx") << encrypted << QStringLiteral("设有密码保护");
+    QTest::newRow("utf-8 text with one stray byte")
+        << QStringLiteral("stray.csv") << QByteArray("编码,名称\r\nA1,台\xFF式\r\n")
+        << QStringLiteral("既不是 UTF-8 也不是 GBK");
     // Corrupting a byte inside a compressed part is found by its checksum or by the decompressor.
     QByteArray flipped = xlsx;
     const qsizetype sheetStart = flipped.indexOf("xl/worksheets/sheet1.xml");
