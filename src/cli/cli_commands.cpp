@@ -109,14 +109,21 @@ Usage:
                                their captions in the order wanted (default: every field in the
                                list's order); prints the number of assets written
   lanshi-cli import FILE --user ID [--sheet NAME] [--map CAPTION=HEADING ...] [--dry-run]
+                 [--skip-invalid]
                                stores every row of a sheet of FILE (.xls, .xlsx, CSV or
                                tab-separated text) as a new asset, as the import window does:
                                the first sheet unless --sheet names one; each field takes the
-                               column whose heading is its caption (编码, 名称, ...; letter
-                               case ignored), --map 名称=资产名称 fills a field from another
-                               column and --map 备注= leaves it empty (repeatable); all rows
-                               are stored or none; --dry-run converts them and stores
-                               nothing; prints the number of assets stored (or that would be)
+                               column whose heading is its caption or the editor's label
+                               (编码 or 资产编码, 名称 or 资产名称, ...; letter case ignored),
+                               --map 名称=品名 fills a field from another column and
+                               --map 备注= leaves it empty (repeatable); columns no field
+                               takes are named on stderr; rows with every mapped cell empty
+                               are skipped; a row with a value its field cannot take or that
+                               the asset editor would refuse is listed on stderr (row,
+                               column, value, reason) and nothing is stored (exit 1), unless
+                               --skip-invalid stores the other rows; all rows are stored or
+                               none; --dry-run converts them and stores nothing; prints the
+                               number of assets stored (or that would be)
   lanshi-cli composition --by INDEX [--as-of YYYY-MM]
                                the composition of the assets in service as CSV: per value of
                                the grouping INDEX (0 资产名称, 1 资产类别, 2 增加方式, 3 使用部门,
@@ -622,7 +629,7 @@ bool ApplyImportMaps(const QStringList &maps, const TSheetData &sheet, TImportMa
 
 int Import(const QStringList &arguments, const QString &dbFile)
 {
-    const QStringList flagNames{QStringLiteral("dry-run")};
+    const QStringList flagNames{QStringLiteral("dry-run"), QStringLiteral("skip-invalid")};
     QStringList rest = arguments;
     QString file;
     if (!TakeFileArgument(rest, flagNames, QStringLiteral("import 需要一个要导入的文件"),
@@ -664,7 +671,24 @@ int Import(const QStringList &arguments, const QString &dbFile)
         PresetImportMapping(mapping, sheet.Columns);
         if (!ApplyImportMaps(maps, sheet, mapping))
             return 2;
-        LoadImportRows(sheet, mapping, *target.DataSet());
+        // columns left out, named before anything is stored
+        const QStringList unmapped = UnmappedColumns(sheet.Columns, mapping);
+        if (!unmapped.isEmpty())
+            PrintError(QStringLiteral("警告: 以下列没有对应的字段, 不会导入: %1")
+                           .arg(unmapped.join(QStringLiteral(", "))));
+        const TImportLoad load = LoadAssetImportRows(sheet, mapping, target);
+        if (load.EmptyRows > 0)
+            PrintError(QStringLiteral("跳过了 %1 个空行.").arg(load.EmptyRows));
+        if (!load.Problems.isEmpty()) {
+            const bool skip = flags.contains(QStringLiteral("skip-invalid"));
+            PrintError(QStringLiteral("%1 行的数据不能导入%2:\n%3")
+                           .arg(load.RefusedRows().size())
+                           .arg(skip ? QStringLiteral(", 已跳过")
+                                     : QStringLiteral(", 没有导入任何数据 (--skip-invalid 导入其他行)"))
+                           .arg(ImportProblemList(load.Problems, int(load.Problems.size()))));
+            if (!skip)
+                return 1;
+        }
         const int count = flags.contains(QStringLiteral("dry-run")) ? target.DataSet()->RecordCount()
                                                                     : ImportAssetRows(target);
         Write(QString::number(count) + QLatin1Char('\n'));

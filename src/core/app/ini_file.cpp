@@ -2,13 +2,13 @@
 #include "ini_file.h"
 
 #include "support/errors.h"
+#include "support/gbk_codec.h"
 #include "support/safe_file.h"
 
 #include <iterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
-#include <QStringEncoder>
 #include <utility>
 
 namespace {
@@ -112,18 +112,12 @@ void TIniFile::Parse(const QByteArray &fileContent)
 
 QByteArray TIniFile::ToGbk(const QString &text)
 {
-    QStringEncoder encoder("GBK");
-    if (!encoder.isValid())
-        return text.toLocal8Bit();
-    return encoder.encode(text);
+    return EncodeGbk(text);
 }
 
 QString TIniFile::FromGbk(const QByteArray &bytes)
 {
-    QStringDecoder decoder("GBK");
-    if (!decoder.isValid())
-        return QString::fromLocal8Bit(bytes);
-    return decoder.decode(bytes);
+    return DecodeGbk(bytes);
 }
 
 TIniFile::TSection *TIniFile::FindSection(const QString &section)

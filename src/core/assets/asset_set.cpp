@@ -5,12 +5,12 @@
 #include "depreciation/depreciation_calc.h"
 #include "settings/custom_labels.h"
 #include "support/errors.h"
+#include "support/gbk_codec.h"
 #include "support/messages.h"
 #include "users/operator.h"
 #include "users/rights.h"
 
 #include <limits>
-#include <QStringEncoder>
 
 namespace {
 
@@ -80,8 +80,7 @@ const QDate AssetSetDayZero(1899, 12, 30);
 // Columns a caption takes on screen: a Chinese character counts two.
 int DisplayColumns(const QString &text)
 {
-    QStringEncoder gbk("GBK");
-    return gbk.isValid() ? int(QByteArray(gbk(text)).size()) : int(text.size());
+    return int(GbkLength(text));
 }
 
 const char *const InsertSql = "insert into assets(Id, Code, Kind, Name, PartNo, GBCode, Config, Factory, "

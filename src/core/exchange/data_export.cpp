@@ -5,6 +5,8 @@
 #include "html_export.h"
 #include "xlsx_export.h"
 
+using namespace Qt::StringLiterals;
+
 const QList<TExportFormatEntry> &ExportFormats()
 {
     static const QList<TExportFormatEntry> formats{
@@ -36,8 +38,14 @@ QStringList SeparatedTextLines(const TExportTable &table, QChar separator)
 {
     auto line = [separator](const QStringList &texts) {
         QString text;
-        for (const QString &value : texts)
-            text += value + separator;
+        for (const QString &value : texts) {
+            // Values go out as they are, except one that opens with a quote: a reader would take it for
+            // the start of a quoted field, so it is quoted itself (its quotes doubled) and reads back whole.
+            if (value.startsWith(u'"'))
+                text += u'"' + QString(value).replace(u"\""_s, u"\"\""_s) + u'"' + separator;
+            else
+                text += value + separator;
+        }
         return text;
     };
     QStringList lines;

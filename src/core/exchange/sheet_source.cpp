@@ -53,8 +53,9 @@ TSheetData TSheetSource::ReadSheet(int index) const
         --width;
     const QVariantList heading = cells.isEmpty() ? QVariantList() : cells.takeFirst();
     for (qsizetype c = 0; c < width; ++c) {
-        const QString text = c < heading.size() ? SheetCellText(heading.at(c)).trimmed() : QString();
-        sheet.Columns.append(text.isEmpty() ? QStringLiteral("F%1").arg(c + 1) : text);
+        // a heading stays as written, so that one equal to a caption wins over one equal only once trimmed
+        const QString text = c < heading.size() ? SheetCellText(heading.at(c)) : QString();
+        sheet.Columns.append(text.trimmed().isEmpty() ? QStringLiteral("F%1").arg(c + 1) : text);
     }
     sheet.Rows.reserve(cells.size());
     for (QVariantList &row : cells) {

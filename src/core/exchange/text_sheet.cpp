@@ -1,10 +1,10 @@
 #include "text_sheet.h"
 
 #include "support/errors.h"
+#include "support/gbk_codec.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 namespace {
 
@@ -42,9 +42,16 @@ TTextSheet::TTextSheet(const QString &fileName) : TSheetSource(fileName)
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw Exception(QStringLiteral("无法读取文件%1:%2").arg(fileName, file.errorString()));
-    m_text = DecodeText(content);
+    bool decoded = false;
+    m_text = DecodeTextFile(content, &decoded);
     if (!IsText(m_text))
         throw Exception(QStringLiteral("文件%1既不是 Excel 工作簿也不是文本文件,无法导入.").arg(fileName));
+    // Read in the wrong encoding, the headings and every text would be garbage.
+    if (!decoded)
+        throw Exception(
+            QStringLiteral("文件%1中有既不是 UTF-8 也不是 GBK 的字节,文件可能已经损坏或是用其他编码保存的, "
+                           "请用 UTF-8 或 GBK 另存后再导入.")
+                .arg(fileName));
     if (m_text.trimmed().isEmpty())
         throw Exception(QStringLiteral("文件%1是空的,没有可以导入的数据.").arg(fileName));
     m_sheetNames.append(QFileInfo(fileName).completeBaseName());
@@ -52,16 +59,7 @@ TTextSheet::TTextSheet(const QString &fileName) : TSheetSource(fileName)
 
 QString TTextSheet::DecodeText(const QByteArray &content)
 {
-    if (const auto bom = QStringConverter::encodingForData(content)) {
-        QStringDecoder decoder(*bom); // drops the byte-order mark
-        return decoder.decode(content);
-    }
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8.decode(content);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder gb18030("GB18030");
-    return gb18030.decode(content);
+    return DecodeTextFile(content);
 }
 
 QList<QVariantList> TTextSheet::SplitRows(const QString &text)
@@ -72,9 +70,11 @@ QList<QVariantList> TTextSheet::SplitRows(const QString &text)
     QString field;
     bool fieldStarted = false; // the line has a field open (so an empty line gives no row)
     int line = 1;
+    bool quotedField = false; // the field was quoted: nothing may follow its closing quote
     auto endField = [&] {
         row.append(field.isEmpty() ? QVariant() : QVariant(field));
         field.clear();
+        quotedField = false;
     };
     auto endRow = [&] {
         endField();
@@ -85,28 +85,20 @@ QList<QVariantList> TTextSheet::SplitRows(const QString &text)
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text.at(i);
-        if (c == u'"' && field.isEmpty()) {
-            // A quoted field: up to the quote that is not doubled.
-            const int startLine = line;
-            bool closed = false;
-            for (++i; i < n; ++i) {
-                const QChar q = text.at(i);
-                if (q == u'"') {
-                    if (i + 1 < n && text.at(i + 1) == u'"') {
-                        field.append(u'"');
-                        ++i;
-                    } else {
-                        closed = true;
-                        break;
-                    }
-                } else {
-                    if (q == u'\n')
-                        ++line;
-                    field.append(q);
-                }
+        const qsizetype quoted =
+            c == u'"' && field.isEmpty() && !quotedField ? QuotedFieldLength(text, i, separator) : 0;
+        if (quoted > 0) {
+            // inner quotes come doubled
+            for (qsizetype k = i + 1; k < i + quoted - 1; ++k) {
+                const QChar q = text.at(k);
+                if (q == u'\n')
+                    ++line;
+                field.append(q);
+                if (q == u'"')
+                    ++k;
             }
-            if (!closed)
-                throw Exception(QStringLiteral("第%1行的引号没有结束,文件可能不完整.").arg(startLine));
+            i += quoted - 1;
+            quotedField = true;
             fieldStarted = true;
         } else if (c == separator) {
             endField();
@@ -127,6 +119,26 @@ QList<QVariantList> TTextSheet::SplitRows(const QString &text)
     if (fieldStarted || !field.isEmpty() || !row.isEmpty())
         endRow();
     return rows;
+}
+
+qsizetype TTextSheet::QuotedFieldLength(QStringView text, qsizetype from, QChar separator)
+{
+    const qsizetype n = text.size();
+    if (from >= n || text.at(from) != u'"')
+        return 0;
+    for (qsizetype i = from + 1; i < n; ++i) {
+        if (text.at(i) != u'"')
+            continue;
+        if (i + 1 < n && text.at(i + 1) == u'"') {
+            ++i; // a doubled quote
+            continue;
+        }
+        // the closing quote must end the field
+        const bool ends =
+            i + 1 == n || text.at(i + 1) == separator || text.at(i + 1) == u'\r' || text.at(i + 1) == u'\n';
+        return ends ? i + 1 - from : 0;
+    }
+    return 0; // never closed
 }
 
 QList<QVariantList> TTextSheet::ReadCells(int) const

@@ -1,5 +1,6 @@
 #include "xls_reader.h"
 
+#include "exchange/biff_cells.h"
 #include "support/errors.h"
 
 #include <freexl.h>
@@ -138,6 +139,10 @@ QList<QVariantList> TXlsReader::ReadCells(int index) const
     if (freexl_select_active_worksheet(m_handle, (unsigned short)index) != FREEXL_OK ||
         freexl_worksheet_dimensions(m_handle, &rows, &columns) != FREEXL_OK)
         throw Exception(QStringLiteral("文件%1的工作表%2无法读取.").arg(FileName(), sheetName));
+    // formulas and booleans, which FreeXL leaves empty or gives as bare numbers
+    const QList<QHash<quint64, QVariant>> extras = ReadBiffExtraCells(FileName());
+    const QHash<quint64, QVariant> extra =
+        index < extras.size() ? extras.at(index) : QHash<quint64, QVariant>();
     QList<QVariantList> result;
     result.reserve(rows);
     for (unsigned int r = 0; r < rows; ++r) {
@@ -149,7 +154,8 @@ QList<QVariantList> TXlsReader::ReadCells(int index) const
             if (got != FREEXL_OK)
                 throw Exception(QStringLiteral("文件%1的工作表%2第%3行无法读取(%4).")
                                     .arg(FileName(), sheetName, QString::number(r + 1), FreeXlReason(got)));
-            row.append(CellValue(cell));
+            const auto found = extra.constFind(BiffCellKey(r, c));
+            row.append(found != extra.constEnd() ? *found : CellValue(cell));
         }
         result.append(std::move(row));
     }

@@ -2,11 +2,11 @@
 #include "report_export.h"
 #include "report_export_layout.h"
 
+#include "support/gbk_codec.h"
 #include "support/safe_file.h"
 
 #include <QBuffer>
 #include <QImageWriter>
-#include <QStringEncoder>
 
 namespace {
 
@@ -104,14 +104,13 @@ private:
     QByteArray FontTable() const
     {
         QByteArray out = "{\\fonttbl";
-        QStringEncoder gbk("GBK");
         for (qsizetype i = 0; i < m_fonts.size(); ++i) {
             out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset134";
             if (m_fonts.at(i).startsWith(QLatin1String("Noto Sans CJK")))
                 out += "{\\*\\falt SimSun}";
             out += ' ';
             // A face name is written in the font's code page.
-            const QByteArray name = gbk.encode(m_fonts.at(i));
+            const QByteArray name = EncodeGbk(m_fonts.at(i));
             for (const char c : name) {
                 const uchar byte = uchar(c);
                 if (byte >= 0x80 || c == '\\' || c == '{' || c == '}' || c == ';')

@@ -1,9 +1,10 @@
 #include "http_client.h"
 
+#include "gbk_codec.h"
+
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QStringDecoder>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -12,9 +13,7 @@ namespace {
 QString DecodeBody(const QByteArray &body, const QByteArray &contentType)
 {
     if (contentType.toLower().contains("gbk") || contentType.toLower().contains("gb2312")) {
-        QStringDecoder gbk("GBK");
-        if (gbk.isValid())
-            return gbk(body);
+        return DecodeGbk(body);
     }
     return QString::fromUtf8(body);
 }

@@ -98,8 +98,16 @@ TImportMappings TDataImporterFrm::Mapping() const
 
 void TDataImporterFrm::FillMapping(const TImportMappings &mapping)
 {
+    // what the clerk chose for this sheet before going back a page stays chosen
+    const bool sameSheet = !m_mapping.isEmpty() && m_mappedColumns == m_sheet.Columns;
+    const TImportMappings chosen = sameSheet ? Mapping() : TImportMappings();
     m_mapping = mapping;
     PresetImportMapping(m_mapping, m_sheet.Columns);
+    for (TImportMapping &row : m_mapping)
+        for (const TImportMapping &before : chosen)
+            if (before.FieldName == row.FieldName)
+                row.Source = before.Source;
+    m_mappedColumns = m_sheet.Columns;
     QTableWidget *editor = ui->ValueListEditor1;
     editor->clearContents();
     editor->setRowCount(int(m_mapping.size()));
@@ -159,6 +167,7 @@ bool TDataImporterFrm::OpenWorkbook()
     ui->ValueListEditor1->clearContents();
     ui->ValueListEditor1->setRowCount(0);
     m_mapping.clear();
+    m_mappedColumns.clear();
     const QString fileName = ui->Edit1->text();
     if (!QFileInfo(fileName).isFile()) {
         ShowWarning(u"\r\n源文件%1不存在,请检查."_s.arg(fileName));
@@ -228,7 +237,33 @@ void TDataImporterFrm::LoadPreview()
         if (m_target->Active())
             m_target->First();
     });
-    LoadImportRows(m_sheet, Mapping(), *m_target, [progress](int row) { progress->setValue(row); });
+    const TImportMappings mapping = Mapping();
+    TImportLoad load;
+    try {
+        load = LoadImportRows(
+            m_sheet, mapping, *m_target, [progress](int row) { progress->setValue(row); }, RowCheck());
+    } catch (const Exception &error) {
+        // the sheet and the mapping do not fit: the clerk's data, not the program's fault
+        ShowWarning(u"\r\n"_s + error.Message());
+        Abort();
+    }
+    progress->hide();
+    QStringList notes;
+    const QStringList unmapped = UnmappedColumns(m_sheet.Columns, mapping);
+    if (!unmapped.isEmpty())
+        notes.append(u"以下列没有对应的字段,不会导入: %1"_s.arg(unmapped.join(u", "_s)));
+    if (load.EmptyRows > 0)
+        notes.append(u"跳过了 %1 个空行(对应的各列都是空的)."_s.arg(load.EmptyRows));
+    if (load.Problems.isEmpty()) {
+        if (!notes.isEmpty())
+            ShowWarning(u"\r\n"_s + notes.join(u"\r\n"_s));
+        return;
+    }
+    notes.append(u"以下 %1 行的数据不能导入:\r\n%2"_s.arg(load.RefusedRows().size())
+                     .arg(ImportProblemList(load.Problems)));
+    notes.append(u"\r\n按“确定”只导入其他 %1 行, 按“取消”不导入, 返回修改."_s.arg(load.Loaded));
+    if (!AskWarningOkCancel(u"\r\n"_s + notes.join(u"\r\n"_s)))
+        Abort();
 }
 
 void TDataImporterFrm::BatchModifyClick()

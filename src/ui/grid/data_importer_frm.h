@@ -35,8 +35,12 @@ public:
 protected:
     // Fills the mapping editor (FillMapping) when page 2 is left.
     virtual void BuildMapping() = 0;
-    // Converts the sheet's rows into the target through the mapping when page 3 is left.
+    // Converts the sheet's rows into the target through the mapping when page 3 is left. Columns no field
+    // takes and skipped empty rows are named; rows that cannot go in are listed, and the clerk either goes
+    // on with the other rows or stays on the page. A sheet that cannot be mapped is a message, not an error.
     virtual void LoadPreview();
+    // The rules of a whole row the preview applies (none in the general wizard).
+    virtual TImportRowCheck RowCheck() { return {}; }
     // Stores the target's rows ("完成(&N)"); closes the wizard when they are stored.
     virtual void ImportRows() = 0;
 
@@ -44,7 +48,7 @@ protected:
     void SetTarget(TDataSet *target);
     TDataSet *Target() const { return m_target; }
     // One editor row per mapping row: the caption, and a drop-down of the sheet's headings preset to the
-    // heading equal to the caption (letter case ignored).
+    // heading that names the field. Choices made by hand for the same sheet are kept.
     void FillMapping(const TImportMappings &mapping);
     void SetSampleFile(const QString &fileName);
     QProgressBar *ProgressBar() const;
@@ -70,6 +74,7 @@ private:
     TSheetData m_sheet;
     TDataSet *m_sourceTable;
     TImportMappings m_mapping;
+    QStringList m_mappedColumns; // the headings the mapping editor was filled for
     TDataSet *m_target = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "assets/asset_import.h"
 #include "assets/asset_set.h"
 #include "support/app_paths.h"
+#include "support/errors.h"
 #include "support/messages.h"
 
 #include <QCoreApplication>
@@ -35,6 +36,11 @@ void TAssetImporterFrm::LoadPreview()
     TImportersFrm::LoadPreview();
 }
 
+TImportRowCheck TAssetImporterFrm::RowCheck()
+{
+    return [this] { return CheckAssetImportRow(*m_assets); };
+}
+
 void TAssetImporterFrm::ImportRows()
 {
     QProgressBar *progress = ProgressBar();
@@ -42,7 +48,13 @@ void TAssetImporterFrm::ImportRows()
     progress->setValue(0);
     progress->show();
     const auto hide = qScopeGuard([progress] { progress->hide(); });
-    ImportAssetRows(*m_assets, [progress](int row) { progress->setValue(row); });
+    try {
+        ImportAssetRows(*m_assets, [progress](int row) { progress->setValue(row); });
+    } catch (const EConvertError &error) {
+        // a row the clerk changed in the preview into something the editor refuses
+        ShowWarning(QStringLiteral("\r\n") + error.Message());
+        Abort();
+    }
     ShowInformation(QStringLiteral("导入非常成功,建议打开该资料表查证一下!\t\t"));
     accept();
 }

@@ -22,6 +22,7 @@ public:
 protected:
     void BuildMapping() override;
     void LoadPreview() override;
+    TImportRowCheck RowCheck() override;
     void ImportRows() override;
 
 private:

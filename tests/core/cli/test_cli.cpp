@@ -65,6 +65,8 @@ private Q_SLOTS:
     void importFiles();
     void importRefused_data();
     void importRefused();
+    void importInvalidRows_data();
+    void importInvalidRows();
     void sampleWorkbookHasEveryImportCaption();
     void backupAndRestore();
 };
@@ -932,41 +934,49 @@ void TestCli::importFiles_data()
     QTest::addColumn<QStringList>("arguments"); // after "import"; import.csv and SAMPLE stand for their paths
     QTest::addColumn<QString>("output");
     QTest::addColumn<QStringList>("added"); // the stored assets after the fixture's own
+    QTest::addColumn<QString>("leftOut");   // the columns no field takes, named on standard error
 
     const QStringList both{u"6 A-1 电脑  联想 4500.5 2008-03-05 2 0"_s,
                            u"7 A-2 打印机   1200 2009-01-02  0"_s};
     QTest::newRow("headings that are captions")
-        << u"sa"_s << QStringList{u"import.csv"_s} << u"2\n"_s << both;
+        << u"sa"_s << QStringList{u"import.csv"_s} << u"2\n"_s << both << u"资产名称"_s;
     QTest::newRow("an operator holding right 9")
-        << u"clerk"_s << QStringList{u"import.csv"_s} << u"2\n"_s << both;
+        << u"clerk"_s << QStringList{u"import.csv"_s} << u"2\n"_s << both << u"资产名称"_s;
     QTest::newRow("the file after the options, its sheet named")
-        << u"sa"_s << QStringList{u"--sheet"_s, u"[IMPORT]"_s, u"import.csv"_s} << u"2\n"_s << both;
-    QTest::newRow("a dry run stores nothing")
-        << u"sa"_s << QStringList{u"import.csv"_s, u"--dry-run"_s} << u"2\n"_s << QStringList{};
+        << u"sa"_s << QStringList{u"--sheet"_s, u"[IMPORT]"_s, u"import.csv"_s} << u"2\n"_s << both
+        << u"资产名称"_s;
+    QTest::newRow("a dry run stores nothing") << u"sa"_s << QStringList{u"import.csv"_s, u"--dry-run"_s}
+                                              << u"2\n"_s << QStringList{} << u"资产名称"_s;
     QTest::newRow("a field filled from another column")
         << u"sa"_s << QStringList{u"import.csv"_s, u"--map"_s, u"名称=资产名称"_s} << u"2\n"_s
         << QStringList{u"6 A-1 台式计算机  联想 4500.5 2008-03-05 2 0"_s,
-                       u"7 A-2 打印机,激光   1200 2009-01-02  0"_s};
+                       u"7 A-2 打印机,激光   1200 2009-01-02  0"_s}
+        << u"名称"_s;
     QTest::newRow("a field under its custom caption filled from another column")
         << u"sa"_s << QStringList{u"import.csv"_s, u"--map"_s, u"品牌=资产名称"_s} << u"2\n"_s
         << QStringList{u"6 A-1 电脑  台式计算机 4500.5 2008-03-05 2 0"_s,
-                       u"7 A-2 打印机  打印机,激光 1200 2009-01-02  0"_s};
+                       u"7 A-2 打印机  打印机,激光 1200 2009-01-02  0"_s}
+        << u"品牌"_s;
     QTest::newRow("fields left empty, blanks around the names ignored")
         << u"sa"_s
-        << QStringList{u"import.csv"_s,       u"--map"_s, u"名称="_s, u"--map"_s, u" 原值 = "_s, u"--map"_s,
+        << QStringList{u"import.csv"_s,       u"--map"_s, u"编码="_s, u"--map"_s, u" 原值 = "_s, u"--map"_s,
                        u"国标编号=资产名称"_s}
         << u"2\n"_s
-        << QStringList{u"6 A-1  台式计算机 联想  2008-03-05 2 0"_s, u"7 A-2  打印机,激光   2009-01-02  0"_s};
+        << QStringList{u"6  电脑 台式计算机 联想  2008-03-05 2 0"_s,
+                       u"7  打印机 打印机,激光   2009-01-02  0"_s}
+        << u"编码, 原值"_s;
     QTest::newRow("the last --map of a field holds")
         << u"sa"_s << QStringList{u"import.csv"_s, u"--map"_s, u"编码=名称"_s, u"--map"_s, u"编码=资产名称"_s}
         << u"2\n"_s
         << QStringList{u"6 台式计算机 电脑  联想 4500.5 2008-03-05 2 0"_s,
-                       u"7 打印机,激光 打印机   1200 2009-01-02  0"_s};
+                       u"7 打印机,激光 打印机   1200 2009-01-02  0"_s}
+        << u"编码"_s;
     QTest::newRow("the sample workbook beside the program")
         << u"sa"_s << QStringList{u"SAMPLE"_s} << u"3\n"_s
         << QStringList{u"6 ZC0001 台式计算机   5999.5 2008-01-15 1 0"_s,
                        u"7 ZC0002 办公桌   4800 2008-01-15 4 0"_s,
-                       u"8 ZC0003 小型客车   52800 2008-02-01 1 0"_s};
+                       u"8 ZC0003 小型客车   52800 2008-02-01 1 0"_s}
+        << u"字符型1"_s; // the fixture captions the first custom field 品牌
 }
 
 void TestCli::importFiles()
@@ -975,6 +985,7 @@ void TestCli::importFiles()
     QFETCH(QStringList, arguments);
     QFETCH(QString, output);
     QFETCH(QStringList, added);
+    QFETCH(QString, leftOut);
     TScriptedScope scripted;
     TTestDatabase fixture;
     QVERIFY(
@@ -995,7 +1006,9 @@ void TestCli::importFiles()
         RunFull(QStringList{u"--db"_s, fixture.Path(), u"--user"_s, user, u"import"_s} + arguments);
     CurrentOperator().Clear();
     AppPaths::SetProfileDir(QString());
-    QCOMPARE(run.Errors, QString());
+    QCOMPARE(run.Errors, leftOut.isEmpty()
+                             ? QString()
+                             : u"lanshi-cli: 警告: 以下列没有对应的字段, 不会导入: %1\n"_s.arg(leftOut));
     QCOMPARE(run.Code, 0);
     QCOMPARE(run.Output, output);
     QVERIFY(scripted->Messages.isEmpty());
@@ -1012,7 +1025,7 @@ void TestCli::importRefused_data()
 
     QTest::newRow("a value a field cannot take")
         << u"sa"_s << QStringList{u"import.csv"_s, u"--map"_s, u"启用日期=资产名称"_s} << 1
-        << u"工作表“import”第 2 行“资产名称”列的值“台式计算机”不能导入为“启用日期”"_s << QString();
+        << u"第 2 行, 列“资产名称”, 值“台式计算机”: \"台式计算机\" 不是有效的日期"_s << QString();
     QTest::newRow("a statement the database refuses after a row was written")
         << u"sa"_s << QStringList{u"import.csv"_s, u"--map"_s, u"国标编号=资产名称"_s} << 1 << u"拒绝"_s
         << QString();
@@ -1098,6 +1111,63 @@ void TestCli::importRefused()
     QCOMPARE(run.Output, QString());
     QCOMPARE(scripted->MessageTexts(), shown.isEmpty() ? QStringList() : QStringList{shown});
     QCOMPARE(ImportedAssets(), before);
+}
+
+void TestCli::importInvalidRows_data()
+{
+    QTest::addColumn<QStringList>("flags");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QStringList>("errors"); // each on standard error
+    QTest::addColumn<QStringList>("added");
+
+    const QStringList problems{u"第 3 行, 列“名称”, 值“”: 资产名称必须填写."_s,
+                               u"第 4 行, 列“原值”, 值“12元”: \"12元\" 不是有效的数字."_s,
+                               u"第 4 行, 列“启用日期”, 值“2024-02-30”: \"2024-02-30\" 不是有效的日期"_s,
+                               u"跳过了 1 个空行."_s};
+    QTest::newRow("refused rows stop the import")
+        << QStringList{} << 1 << QString()
+        << problems + QStringList{u"2 行的数据不能导入, 没有导入任何数据"_s} << QStringList{};
+    QTest::newRow("the other rows stored when told")
+        << QStringList{u"--skip-invalid"_s} << 0 << u"2\n"_s
+        << problems + QStringList{u"2 行的数据不能导入, 已跳过"_s}
+        << QStringList{u"6 电脑 1234.5 2024-03-07"_s, u"7 椅子 50 2024-03-07"_s};
+    QTest::newRow("a trial run skipping them")
+        << QStringList{u"--skip-invalid"_s, u"--dry-run"_s} << 0 << u"2\n"_s << problems << QStringList{};
+}
+
+// Every row is checked before anything is stored; rows that fail are listed with row, column, value and
+// reason.
+void TestCli::importInvalidRows()
+{
+    QFETCH(QStringList, flags);
+    QFETCH(int, exitCode);
+    QFETCH(QString, output);
+    QFETCH(QStringList, errors);
+    QFETCH(QStringList, added);
+    TScriptedScope scripted;
+    TTestDatabase fixture;
+    QVERIFY(fixture.Exec(u"insert into assets(Id, Name, Reduced) values (5, '旧', 0)"_s));
+    QFile sheet(fixture.Dir() + u"/rows.csv"_s);
+    QVERIFY(sheet.open(QIODevice::WriteOnly) && sheet.write("名称,原值,启用日期,备注\r\n"
+                                                            "电脑,\"1,234.50\",2024/3/7,\r\n"
+                                                            ",5,2024-1-1,无名\r\n"
+                                                            "桌子,12元,2024-02-30,\r\n"
+                                                            ",,,\r\n"
+                                                            "椅子,￥50,20240307,好\r\n") > 0);
+    sheet.close();
+    const QString rows = u"select Id, Name, OriginValue, AccountDate from assets where Id > 5 order by Id"_s;
+
+    const TRun run = RunFull(QStringList{u"--db"_s, fixture.Path(), u"--user"_s, u"sa"_s, u"import"_s,
+                                         fixture.Dir() + u"/rows.csv"_s} +
+                             flags);
+    CurrentOperator().Clear();
+    AppPaths::SetProfileDir(QString());
+    QCOMPARE(run.Code, exitCode);
+    QCOMPARE(run.Output, output);
+    for (const QString &error : std::as_const(errors))
+        QVERIFY2(run.Errors.contains(error), qPrintable(run.Errors));
+    QCOMPARE(TTestDatabase::Rows(rows), added);
 }
 
 // The sample workbook beside the program is the model of a source file: its first row has the caption of

@@ -1,6 +1,7 @@
 // The workbook readers of the import: workbooks made by a spreadsheet program, workbooks written here
 // with exact serial numbers and number formats, hand-made packages for what writers rarely produce,
 // separated text in its encodings and forms, and broken files that must give a message.
+#include "exchange/biff_cells.h"
 #include "exchange/excel_dates.h"
 #include "exchange/sheet_source.h"
 #include "exchange/text_sheet.h"
@@ -14,6 +15,8 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -153,6 +156,9 @@ private Q_SLOTS:
 
     void textSheet_data();
     void textSheet();
+    void formulaAndBooleanCells_data();
+    void formulaAndBooleanCells();
+    void biffRecordsOfFormulasAndBooleans();
     void textSheetNamedAfterFile();
 
     void brokenFile_data();
@@ -274,11 +280,11 @@ void TestSheetSource::spreadsheetProgramFiles_data()
         << QStringLiteral("assets_sample.xlsx") << 0 << QStringLiteral("在用") << QVariant(true);
     QTest::newRow("assets_sample.xlsx: false")
         << QStringLiteral("assets_sample.xlsx") << 1 << QStringLiteral("在用") << QVariant(false);
-    // FreeXL gives the boolean cells of Excel 97-2003 as the numbers they are stored as.
+    // Excel 97-2003 keeps these booleans as numbers in a TRUE/FALSE format: read as booleans.
     QTest::newRow("assets_sample.xls: boolean")
-        << QStringLiteral("assets_sample.xls") << 0 << QStringLiteral("在用") << QVariant(1.0);
+        << QStringLiteral("assets_sample.xls") << 0 << QStringLiteral("在用") << QVariant(true);
     QTest::newRow("assets_sample.xls: false")
-        << QStringLiteral("assets_sample.xls") << 1 << QStringLiteral("在用") << QVariant(0.0);
+        << QStringLiteral("assets_sample.xls") << 1 << QStringLiteral("在用") << QVariant(false);
     QTest::newRow("assets_sample.csv: boolean") << QStringLiteral("assets_sample.csv") << 0
                                                 << QStringLiteral("在用") << QVariant(QStringLiteral("TRUE"));
 }
@@ -470,7 +476,7 @@ void TestSheetSource::handMadePackage_data()
     QTest::newRow("shared strings with rich text runs and phonetic guides")
         << QByteArray("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c></row>"
                       "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>2</v></c><c r=\"B2\"><v>7</v></c></row>")
-        << QStringList{QStringLiteral("编码"), QStringLiteral("名称")}
+        << QStringList{QStringLiteral("编码"), QStringLiteral("名称 ")} // the heading as written
         << QList<QVariantList>{{QStringLiteral("ミ"), 7.0}};
     QTest::newRow("inline strings, formula texts, errors, ISO dates")
         << QByteArray(
@@ -586,6 +592,32 @@ void TestSheetSource::textSheet_data()
     QTest::newRow("text whose first heading begins with PK is no zip")
         << QByteArray("PKG,名称\r\n1,电脑\r\n") << QStringList{QStringLiteral("PKG"), QStringLiteral("名称")}
         << QList<QVariantList>{{QStringLiteral("1"), QStringLiteral("电脑")}};
+    QTest::newRow("a quote never closed is text")
+        << QByteArray("a,b\r\n1,\"2\r\n3,4\r\n") << QStringList{QStringLiteral("a"), QStringLiteral("b")}
+        << QList<QVariantList>{{QStringLiteral("1"), QStringLiteral("\"2")},
+                               {QStringLiteral("3"), QStringLiteral("4")}};
+    QTest::newRow("quotes that do not quote the whole field are text")
+        << gbk(QStringLiteral("名称\t备注\t\r\n\"原装\"进口\t\"a\"b\"\t\r\n\"x\" \tc\"\"d\t\r\n"))
+        << QStringList{QStringLiteral("名称"), QStringLiteral("备注")}
+        << QList<QVariantList>{{QStringLiteral("\"原装\"进口"), QStringLiteral("\"a\"b\"")},
+                               {QStringLiteral("\"x\" "), QStringLiteral("c\"\"d")}};
+    QTest::newRow("well-formed quoting with doubled quotes and a separator")
+        << QByteArray("a\tb\r\n\"\"\"原装\"\"进口\"\t\"x\ty\"\r\n")
+        << QStringList{QStringLiteral("a"), QStringLiteral("b")}
+        << QList<QVariantList>{{QStringLiteral("\"原装\"进口"), QStringLiteral("x\ty")}};
+    QTest::newRow("utf-8 without byte-order mark")
+        << QByteArray("编码,名称\n电脑,台式\n") << QStringList{QStringLiteral("编码"), QStringLiteral("名称")}
+        << QList<QVariantList>{{QStringLiteral("电脑"), QStringLiteral("台式")}};
+    QTest::newRow("gbk whose bytes happen to be valid utf-8 stays gbk")
+        << gbk(QStringLiteral("a\n说说\n")) << QStringList{QStringLiteral("a")}
+        << QList<QVariantList>{{QStringLiteral("说说")}};
+    QTest::newRow("the euro sign in both of its forms")
+        << QByteArray("a,b\n\x80,\xA2\xE3\n") << QStringList{QStringLiteral("a"), QStringLiteral("b")}
+        << QList<QVariantList>{{QStringLiteral("€"), QStringLiteral("€")}};
+    QTest::newRow("headings as written: blanks kept, a blank heading named")
+        << QByteArray("名称 , ,x\n1,2,3\n")
+        << QStringList{QStringLiteral("名称 "), QStringLiteral("F2"), QStringLiteral("x")}
+        << QList<QVariantList>{{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}};
     QTest::newRow("tab in a quoted first field does not make tab-separated text")
         << QByteArray("\"a\tb\",c\n1,2\n") << QStringList{QStringLiteral("a\tb"), QStringLiteral("c")}
         << QList<QVariantList>{{QStringLiteral("1"), QStringLiteral("2")}};
@@ -602,6 +634,103 @@ void TestSheetSource::textSheet()
     const TSheetData sheet = OpenSheetSource(path)->ReadSheet(0);
     QCOMPARE(sheet.Columns, columns);
     QCOMPARE(sheet.Rows, rows);
+}
+
+void TestSheetSource::formulaAndBooleanCells_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("expected");
+
+    // formulas.xls: formulas.fods saved as Excel 97-2003 by LibreOffice Calc
+    QTest::newRow("product of two cells") << 0 << u"原值"_s << QVariant(5999.0);
+    QTest::newRow("a date made by a formula") << 0 << u"启用日期"_s << QVariant(QDate(2024, 3, 7));
+    QTest::newRow("a sum") << 1 << u"数量"_s << QVariant(3.0);
+    QTest::newRow("formula false") << 1 << u"在用"_s << QVariant(false);
+    QTest::newRow("formula true") << 1 << u"备注"_s << QVariant(true);
+    QTest::newRow("an error is empty") << 2 << u"原值"_s << QVariant();
+    QTest::newRow("an empty text is empty") << 2 << u"备注"_s << QVariant();
+    QTest::newRow("a plain number stays") << 2 << u"单价"_s << QVariant(50.0);
+}
+
+void TestSheetSource::formulaAndBooleanCells()
+{
+    QFETCH(int, row);
+    QFETCH(QString, column);
+    QFETCH(QVariant, expected);
+    const TSheetData sheet = OpenSheetSource(SheetsDir + u"/formulas.xls"_s)->ReadSheet(0);
+    QCOMPARE(sheet.Rows.size(), 3);
+    const qsizetype c = sheet.Columns.indexOf(column);
+    QVERIFY(c >= 0);
+    const QVariant value = sheet.Rows.at(row).at(c);
+    QCOMPARE(value.metaType(), expected.metaType());
+    QCOMPARE(value, expected);
+}
+
+// What Excel writes and the spreadsheet above does not: a formula's text result in the STRING record after
+// it, and boolean cells; the records are laid out by hand.
+void TestSheetSource::biffRecordsOfFormulasAndBooleans()
+{
+    auto u16 = [](QByteArray &out, quint16 v) {
+        out.append(char(v & 0xFF));
+        out.append(char(v >> 8));
+    };
+    auto record = [&](QByteArray &out, quint16 type, const QByteArray &data) {
+        u16(out, type);
+        u16(out, quint16(data.size()));
+        out += data;
+    };
+    auto cell = [&](quint16 row, quint16 column) {
+        QByteArray d;
+        u16(d, row);
+        u16(d, column);
+        u16(d, 15); // the cell format
+        return d;
+    };
+    auto formula = [&](quint16 row, quint16 column, QByteArray result) {
+        QByteArray d = cell(row, column) + result;
+        d += QByteArray(8, '\0'); // flags, cache, an empty expression
+        return d;
+    };
+    const QByteArray bof = QByteArray("\x00\x06\x10\x00", 4) + QByteArray(12, '\0');
+    QByteArray sheet;
+    record(sheet, 0x0809, bof);
+    record(sheet, 0x0006, formula(1, 0, QByteArray("\x00\x00\x00\x00\x00\x00\xFF\xFF", 8)));
+    QByteArray text;
+    u16(text, 4);
+    text.append('\x01');
+    for (const QChar c : u"原装进口"_s)
+        u16(text, c.unicode());
+    record(sheet, 0x0207, text);
+    record(sheet, 0x0205, cell(1, 1) + QByteArray("\x01\x00", 2));
+    record(sheet, 0x0205, cell(1, 2) + QByteArray("\x00\x00", 2));
+    record(sheet, 0x0205, cell(1, 3) + QByteArray("\x07\x01", 2)); // #DIV/0!
+    record(sheet, 0x0006, formula(2, 0, QByteArray("\x01\x00\x01\x00\x00\x00\xFF\xFF", 8)));
+    record(sheet, 0x0006, formula(2, 1, QByteArray("\x00\x00\x00\x00\x00\x00\x24\x40", 8))); // 10
+    record(sheet, 0x000A, {});
+
+    QByteArray globals;
+    record(globals, 0x0809, bof);
+    QByteArray boundSheet(4, '\0');
+    boundSheet += QByteArray("\x00\x00\x01\x00A", 5);
+    const qsizetype offsetAt = globals.size() + 4;
+    record(globals, 0x0085, boundSheet);
+    record(globals, 0x000A, {});
+    const quint32 offset = quint32(globals.size());
+    for (int i = 0; i < 4; ++i)
+        globals[offsetAt + i] = char((offset >> (8 * i)) & 0xFF);
+
+    const QList<QHash<quint64, QVariant>> sheets = BiffExtraCells(globals + sheet);
+    QCOMPARE(sheets.size(), 1);
+    const QHash<quint64, QVariant> &cells = sheets.first();
+    QCOMPARE(cells.value(BiffCellKey(1, 0)), QVariant(u"原装进口"_s));
+    QCOMPARE(cells.value(BiffCellKey(1, 1)), QVariant(true));
+    QCOMPARE(cells.value(BiffCellKey(1, 2)), QVariant(false));
+    QVERIFY(cells.contains(BiffCellKey(1, 3)));
+    QVERIFY(cells.value(BiffCellKey(1, 3)).isNull());
+    QCOMPARE(cells.value(BiffCellKey(2, 0)), QVariant(true));
+    QCOMPARE(cells.value(BiffCellKey(2, 1)), QVariant(10.0));
+    QCOMPARE(cells.size(), 6);
 }
 
 void TestSheetSource::textSheetNamedAfterFile()
@@ -655,9 +784,9 @@ void TestSheetSource::brokenFile_data()
     encrypted[entry + 64] = char((package.size() + 1) * 2);
     QTest::newRow("compound file holding an encrypted package")
         << QStringLiteral("locked.xlsx") << encrypted << QStringLiteral("设有密码保护");
-    QTest::newRow("csv with a quote never closed")
-        << QStringLiteral("quote.csv") << QByteArray("a,b\r\n1,\"2\r\n3,4\r\n")
-        << QStringLiteral("第2行的引号没有结束");
+    QTest::newRow("utf-8 text with one stray byte")
+        << QStringLiteral("stray.csv") << QByteArray("编码,名称\r\nA1,台\xFF式\r\n")
+        << QStringLiteral("既不是 UTF-8 也不是 GBK");
     // Corrupting a byte inside a compressed part is found by its checksum or by the decompressor.
     QByteArray flipped = xlsx;
     const qsizetype sheetStart = flipped.indexOf("xl/worksheets/sheet1.xml");

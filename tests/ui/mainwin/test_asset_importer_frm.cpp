@@ -282,7 +282,9 @@ private Q_SLOTS:
         QCOMPARE(frm.Assets()->NameFld()->AsString(), u"电脑"_s);
     }
 
-    void badValue_keepsTheMappingPage()
+    // Rows that cannot go in are listed before anything is stored, with the columns left out and the empty
+    // rows skipped; "取消" keeps the mapping page, "确定" goes on with the other rows.
+    void refusedRows_listedThenCancelledOrLeftOut()
     {
         TScriptedScope scripted;
         TTestDatabase fixture;
@@ -290,12 +292,77 @@ private Q_SLOTS:
         QTemporaryDir dir;
         TAssetImporterFrm frm;
         QVERIFY(ShowActive(&frm));
-        StepToPreview(frm, WriteCsv(dir, u"名称,原值\r\n甲,1\r\n乙,一千\r\n"_s));
+        scripted->MessageAnswers.enqueue(TMsgButton::Cancel);
+        StepToPreview(
+            frm, WriteCsv(dir, u"名称,原值,入账日期\r\n甲,1,2024-1-1\r\n乙,一千,2024-1-2\r\n,,2024-1-3\r\n"
+                               "丙,\"2,000\",\r\n"_s));
         QCOMPARE(ShownPages(frm), u"2 [指定对应关系]"_s);
-        QVERIFY2(scripted->LastMessageText().startsWith(
-                     u"工作表“资产”第 3 行“原值”列的值“一千”不能导入为“原值”"_s),
-                 qPrintable(scripted->LastMessageText()));
+        QCOMPARE(scripted->Messages.size(), 1);
+        QCOMPARE(scripted->Messages.last().Kind, TMsgKind::Warning);
+        QCOMPARE(scripted->LastMessageText(),
+                 u"\r\n以下列没有对应的字段,不会导入: 入账日期\r\n跳过了 1 个空行(对应的各列都是空的).\r\n"
+                 "以下 1 行的数据不能导入:\r\n第 3 行, 列“原值”, 值“一千”: \"一千\" 不是有效的数字.\r\n"
+                 "\r\n按“确定”只导入其他 2 行, 按“取消”不导入, 返回修改."_s);
         QVERIFY(!Child<QProgressBar>(frm, "ProgressBar1")->isVisible());
+        QCOMPARE(Stored(), QStringList{});
+
+        scripted->MessageAnswers.enqueue(TMsgButton::Ok);
+        Press(frm, "NxtBtn1");
+        QCOMPARE(ShownPages(frm), u"3 [结果预览]"_s);
+        QCOMPARE(frm.Assets()->DataSet()->RecordCount(), 2);
+        Press(frm, "NxtBtn1");
+        QCOMPARE(frm.result(), int(QDialog::Accepted));
+        QCOMPARE(Stored(), (QStringList{u"1  甲 1 "_s, u"2  丙 2000 "_s}));
+    }
+
+    // A sheet that cannot be mapped is the clerk's data: a warning, never the error report.
+    void unmappableSheet_isAWarning_data()
+    {
+        QTest::addColumn<QString>("csv");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no heading names a field") << u"品名,价格\r\n电脑,1\r\n"_s << u"没有一个与字段相符"_s;
+        QTest::newRow("a heading over two columns")
+            << u"名称,原值,名称\r\n电脑,1,桌子\r\n"_s << u"有不止一列的标题是“名称”"_s;
+    }
+
+    void unmappableSheet_isAWarning()
+    {
+        QFETCH(QString, csv);
+        QFETCH(QString, message);
+        TScriptedScope scripted;
+        TTestDatabase fixture;
+        QVERIFY(fixture.IsValid());
+        QTemporaryDir dir;
+        TAssetImporterFrm frm;
+        QVERIFY(ShowActive(&frm));
+        StepToPreview(frm, WriteCsv(dir, csv));
+        QCOMPARE(ShownPages(frm), u"2 [指定对应关系]"_s);
+        QCOMPARE(scripted->Messages.size(), 1);
+        QCOMPARE(scripted->Messages.last().Kind, TMsgKind::Warning);
+        QVERIFY2(scripted->LastMessageText().contains(message), qPrintable(scripted->LastMessageText()));
+    }
+
+    void goingBack_keepsTheMappingChosenByHand()
+    {
+        TScriptedScope scripted;
+        TTestDatabase fixture;
+        QVERIFY(fixture.IsValid());
+        QTemporaryDir dir;
+        TAssetImporterFrm frm;
+        QVERIFY(ShowActive(&frm));
+        TypeInto(&frm, "Edit1", WriteCsv(dir, ThreeAssets));
+        Press(frm, "NxtBtn1");
+        Press(frm, "NxtBtn1");
+        auto *editor = Child<QTableWidget>(frm, "ValueListEditor1");
+        qobject_cast<QComboBox *>(editor->cellWidget(0, 1))->setCurrentIndex(0); // 编码 left empty
+        qobject_cast<QComboBox *>(editor->cellWidget(1, 1))
+            ->setCurrentText(u"存放地点"_s); // 名称 from another
+        Press(frm, "PriBtn1");
+        QCOMPARE(ShownPages(frm), u"1 [源数据]"_s);
+        Press(frm, "NxtBtn1");
+        QCOMPARE(frm.Mapping().at(0).Source, QString());
+        QCOMPARE(frm.Mapping().at(1).Source, u"存放地点"_s);
+        QCOMPARE(frm.Mapping().at(17).Source, u"原值"_s);
     }
 
     void storeFailure_keepsEverything_andASecondFinishStoresEachRowOnce()
