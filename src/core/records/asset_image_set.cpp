@@ -1,5 +1,6 @@
 #include "asset_image_set.h"
 
+#include "record_owner.h"
 #include "support/errors.h"
 
 #include <optional>
@@ -87,6 +88,7 @@ int TAssetImageSet::AddImage(int assetId, const QString &ext, const TPicture &pi
     CheckTextWidth(*m_subject, subject, QStringLiteral("图片名称"));
     TDatabase &db = GlobalDatabase();
     TTransaction transaction(db);
+    RequireOwnerAsset(assetId);
     const int id = db.InsertWithNewKey(
         [&] { return HighestKey(QStringLiteral("select max(Id) from assetimages")); },
         QStringLiteral("insert into assetimages(Id, AssetId, Subject)values(:Id, :AssetId, :Subject)"),

@@ -1,6 +1,7 @@
 #include "asset_record_set.h"
 
 #include "data/database.h"
+#include "record_owner.h"
 
 TAssetRecordSet::TAssetRecordSet(TStatements statements, QObject *parent)
     : TRecordSet(parent), m_statements(std::move(statements))
@@ -41,9 +42,11 @@ void TAssetRecordSet::Save()
         params.append(
             DBParam(column, column == QLatin1String("Id") ? QVariant(id) : ds->FieldByName(column)->Value()));
     if (insert)
-        id = GlobalDatabase().InsertWithNewKey(
-            [&] { return HighestKey(QStringLiteral("select max(Id) from %1").arg(m_statements.Table)); },
-            m_statements.Insert, params);
+        id = InsertOwnedRecord(m_assetId->AsInteger(), [&] {
+            return GlobalDatabase().InsertWithNewKey(
+                [&] { return HighestKey(QStringLiteral("select max(Id) from %1").arg(m_statements.Table)); },
+                m_statements.Insert, params);
+        });
     else
         GlobalDatabase().ExecOneRow(m_statements.Update, params);
     m_id->SetAsInteger(id);

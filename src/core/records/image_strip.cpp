@@ -82,7 +82,15 @@ bool TImageStrip::AddPicture()
     QString title;
     if (!Interaction().InputBox(PromptCaption, TitlePrompt, title))
         return false;
-    m_set->AddImage(m_assetId, picture.Ext(), picture, title);
+    try {
+        m_set->AddImage(m_assetId, picture.Ext(), picture, title);
+    } catch (const EAbort &) {
+        throw;
+    } catch (const Exception &error) {
+        // refused as it stands (the asset is gone, the title too long): nothing was stored
+        ShowInfo(error.Message());
+        return false;
+    }
     Reload();
     return true;
 }

@@ -56,8 +56,9 @@ public:
     void Reload();
 
     // "添加": right 23, a file, a title; the file is loaded before the title is asked, so a picture that
-    // cannot be taken is refused before anything is stored (the error passes to the caller). True when a
-    // picture was added (the strip was reloaded).
+    // cannot be taken is refused before anything is stored (the error passes to the caller); a record the
+    // table refuses (its asset is gone) is shown as a message. True when a picture was added (the strip was
+    // reloaded).
     bool AddPicture();
     // "重命名" of picture id: asks the new title starting with the old one. True when renamed.
     bool RenamePicture(int id);

@@ -3,6 +3,7 @@
 #include "data/database.h"
 #include "data/dataset.h"
 #include "data/field.h"
+#include "record_owner.h"
 
 namespace {
 
@@ -79,9 +80,11 @@ int TModificationSet::WriteRow()
     for (int i = 1; i < FieldTotal; ++i)
         params.append(DBParam(m_fields[i]->FieldName(), m_fields[i]->Value()));
     if (insert)
-        return GlobalDatabase().InsertWithNewKey(
-            [&] { return HighestKey(QStringLiteral("select max(Id) from modification")); },
-            QString::fromLatin1(InsertSql), params);
+        return InsertOwnedRecord(AssetIdFld()->AsInteger(), [&] {
+            return GlobalDatabase().InsertWithNewKey(
+                [&] { return HighestKey(QStringLiteral("select max(Id) from modification")); },
+                QString::fromLatin1(InsertSql), params);
+        });
     GlobalDatabase().Execute(QString::fromLatin1(UpdateSql), params);
     return id;
 }

@@ -824,6 +824,7 @@ void TestCli::pictures()
     QVERIFY(MakeDatabase(
         path,
         {u"insert into operator(LoginId, [Password], Name, Rights) values ('clerk', '', '出纳', ',24,')"_s,
+         u"insert into assets(Id, Code, Name, Reduced) values (3, 'A-03', '相机', 0)"_s,
          u"insert into assetimages(Id, AssetId, Subject, Ext, Photo) values (7, 3, '扫描件', '.tif', x'00')"_s}));
     QImage image(30, 20, QImage::Format_RGB32);
     image.fill(Qt::red);
@@ -851,6 +852,12 @@ void TestCli::pictures()
                            u"--title"_s, u"坏"_s});
     QCOMPARE(result.Code, 1);
     QVERIFY2(result.Errors.contains(u"已损坏"_s), qPrintable(result.Errors));
+    // a picture of an asset that does not exist is refused and not stored
+    result =
+        run(u"sa"_s, {u"picture-add"_s, u"--asset"_s, u"999"_s, u"--file"_s, png, u"--title"_s, u"无"_s});
+    QCOMPARE(result.Code, 1);
+    QVERIFY2(result.Errors.contains(u"Id 为 999 的资产不存在"_s), qPrintable(result.Errors));
+    QCOMPARE(result.Output, QString());
 
     QFile stored(png);
     QVERIFY(stored.open(QIODevice::ReadOnly));

@@ -280,6 +280,7 @@ private Q_SLOTS:
     {
         TTestDatabase db;
         QVERIFY(db.IsValid());
+        QVERIFY(db.Exec(u"insert into assets(Id, Code, Name, Reduced) values (7, 'A-07', '相机', 0)"_s));
         TAssetImageSet set;
         set.OpenByAsset(7);
         const TPicture png = TPicture::FromData(PngBytes(), u".png"_s);
@@ -325,6 +326,7 @@ private Q_SLOTS:
     {
         TTestDatabase db;
         QVERIFY(db.IsValid());
+        QVERIFY(db.Exec(u"insert into assets(Id, Code, Name, Reduced) values (3, 'A-03', '相机', 0)"_s));
         TAssetImageSet set;
         set.OpenByAsset(3);
         const TPicture png = TPicture::FromData(PngBytes(), u".png"_s);
@@ -399,6 +401,7 @@ private Q_SLOTS:
         QVERIFY(db.IsValid());
         TScriptedScope scripted;
         QTemporaryDir dir;
+        QVERIFY(db.Exec(u"insert into assets(Id, Code, Name, Reduced) values (9, 'A-09', '相机', 0)"_s));
         TImageStrip strip;
         strip.LoadAsset(9);
 
@@ -434,6 +437,47 @@ private Q_SLOTS:
             scripted->InputAnswers.clear();
         }
         QCOMPARE(TTestDatabase::Rows(u"select Id from assetimages"_s), QStringList(u"1"_s));
+    }
+
+    void pictureOfNoAssetIsRefused_data()
+    {
+        QTest::addColumn<int>("assetId");
+        QTest::addColumn<bool>("throughTheStrip");
+        QTest::newRow("no such asset") << 999 << false;
+        QTest::newRow("deleted meanwhile") << 4 << false;
+        QTest::newRow("strip, no such asset") << 999 << true;
+        QTest::newRow("strip, deleted meanwhile") << 4 << true;
+    }
+    void pictureOfNoAssetIsRefused()
+    {
+        QFETCH(int, assetId);
+        QFETCH(bool, throughTheStrip);
+        TTestDatabase db;
+        QVERIFY(db.IsValid());
+        TScriptedScope scripted;
+        QTemporaryDir dir;
+        LoginWithRights({Right::ImageAdd});
+        QVERIFY(db.Exec(u"insert into assets(Id, Code, Name, Reduced) values (4, 'A-04', '相机', 0)"_s));
+        QVERIFY(db.Exec(u"insert into assetimages(Id, AssetId, Subject, Ext, Photo) values "
+                        "(1, 4, 'one', '.png', x'%1')"_s.arg(QString::fromLatin1(PngBytes().toHex()))));
+        TImageStrip strip;
+        strip.LoadAsset(assetId);
+        // another session deletes the asset (and its pictures) while the strip is open
+        QVERIFY(db.Exec(u"delete from assetimages where AssetId=4"_s));
+        QVERIFY(db.Exec(u"delete from assets where Id=4"_s));
+        const QString expected = u"Id 为 %1 的资产不存在,可能已被其他用户删除,记录未保存."_s.arg(assetId);
+        if (throughTheStrip) {
+            scripted->FileAnswers.enqueue(WriteFile(dir.path(), u"front.png"_s, PngBytes()));
+            scripted->InputAnswers.enqueue(u"正面"_s);
+            QVERIFY(!strip.AddPicture());
+            QCOMPARE(scripted->MessageTexts(), QStringList(u"\r\n%1\t"_s.arg(expected)));
+        } else {
+            const TPicture png = TPicture::FromData(PngBytes(), u".png"_s);
+            QCOMPARE(ErrorOf([&] { strip.ImageSet()->AddImage(assetId, u".png"_s, png, u"正面"_s); }),
+                     expected);
+        }
+        QCOMPARE(TTestDatabase::Rows(u"select count(*) from assetimages"_s), QStringList(u"0"_s));
+        QCOMPARE(strip.ImageSet()->DataSet()->RecordCount(), assetId == 4 ? 1 : 0);
     }
 
     void renamingDeletingAndOpening()
