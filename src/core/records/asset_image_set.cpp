@@ -2,6 +2,7 @@
 
 #include "record_owner.h"
 #include "support/errors.h"
+#include "support/safe_file.h"
 
 #include <optional>
 
@@ -29,6 +30,13 @@ TPicture TAssetImageSet::Photo(const QSize &bound) const
     if (m_photo->IsNull())
         return {};
     return TPicture::FromData(m_photo->AsBytes(), ext, bound);
+}
+
+void TAssetImageSet::ExportPhoto(const QString &path) const
+{
+    if (m_photo->IsNull())
+        throw Exception(QStringLiteral("图片 %1 已清除, 没有可以输出的内容").arg(m_id->AsInteger()));
+    WriteFileSafely(path, m_photo->AsBytes());
 }
 
 void TAssetImageSet::SetPhoto(const TPicture &picture)

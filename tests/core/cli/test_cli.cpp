@@ -815,8 +815,9 @@ void TestCli::exportWritesEveryFieldByDefault()
 }
 
 // Reports need the fonts of a GUI application, as lanshi-cli makes one for them.
-// The pictures of an asset through the command line: adding with right 23, a damaged file refused with
-// nothing stored, the list with a stored picture that cannot be shown, export as stored, clear and delete.
+// The pictures of an asset through the command line: adding with right 23, a damaged file or an asset that
+// does not exist refused with nothing stored, the list with a stored picture that cannot be shown, export as
+// stored (also of that one), clear and delete.
 void TestCli::pictures()
 {
     QTemporaryDir dir;
@@ -874,6 +875,11 @@ void TestCli::pictures()
     QFile exported(out);
     QVERIFY(exported.open(QIODevice::ReadOnly));
     QCOMPARE(exported.readAll(), bytes);
+    exported.close();
+    // a stored picture the program cannot show is written as it is stored
+    QCOMPARE(run(QString(), {u"picture-export"_s, u"--id"_s, u"7"_s, u"--out"_s, out}).Code, 0);
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    QCOMPARE(exported.readAll(), QByteArray(1, '\0'));
 
     QCOMPARE(run(u"clerk"_s, {u"picture-set"_s, u"--id"_s, u"8"_s, u"--clear"_s}).Code, 0);
     QCOMPARE(run(u"clerk"_s, {u"picture-delete"_s, u"--id"_s, u"8"_s}).Code, 1);
