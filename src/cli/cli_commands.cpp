@@ -141,7 +141,8 @@ Usage:
                                replaces picture N by the file F, or clears it (the format stays)
   lanshi-cli picture-delete --id N
   lanshi-cli picture-export --id N --out F
-                               writes picture N to F as it is stored (its own format)
+                               writes picture N to F as it is stored (its own format), also
+                               one the program cannot show
   lanshi-cli stocktake FILE [--apply] [--differences] [--reduced 0|1] [--FIELD VALUE ...]
                                stocktaking of the asset list chosen as for assets against the
                                collector file FILE (lines "barcode,count"; GBK or UTF-8): the
@@ -1280,13 +1281,9 @@ int Pictures(const QString &command, const QStringList &arguments, const QString
         } else if (command == QLatin1String("picture-delete")) {
             set.DeleteImage(id);
         } else {
+            // the bytes as stored, also of a picture the program cannot decode
             set.DataSet()->Locate(QStringLiteral("Id"), {id});
-            const TPicture picture = set.Photo();
-            if (picture.IsEmpty()) {
-                PrintError(QStringLiteral("图片 %1 已清除, 没有可以输出的内容").arg(id));
-                return 1;
-            }
-            picture.SaveToFile(values.value(QStringLiteral("out")));
+            set.ExportPhoto(values.value(QStringLiteral("out")));
         }
     } catch (const EAbort &) {
         return 1;

@@ -85,8 +85,11 @@ TDepreciationResult DoubleDeclining(TMoney origin, TMoney end, int years, int n)
             return result;
         }
     }
-    // The last two years spread what remains above the residual value evenly over 24 months.
-    result.Month = Raw(double((origin - accumulated - end).Raw()) / 2 / 12);
+    // The last two years spread what remains above the residual value evenly over their 24 months; a life
+    // of one year is all straight line, spread over its own 12 months rather than half of it charged and
+    // the rest jumped in when the life is over.
+    const std::int64_t straightMonths = LifeMonths(years) - LifeMonths(decliningYears);
+    result.Month = Raw(double((origin - accumulated - end).Raw()) / double(straightMonths));
     result.Total = accumulated + result.Month * (n - LifeMonths(decliningYears));
     return result;
 }

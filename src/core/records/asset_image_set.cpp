@@ -1,7 +1,9 @@
 #include "asset_image_set.h"
 
 #include "data/optimistic_write.h"
+#include "record_owner.h"
 #include "support/errors.h"
+#include "support/safe_file.h"
 
 #include <optional>
 
@@ -29,6 +31,13 @@ TPicture TAssetImageSet::Photo(const QSize &bound) const
     if (m_photo->IsNull())
         return {};
     return TPicture::FromData(m_photo->AsBytes(), ext, bound);
+}
+
+void TAssetImageSet::ExportPhoto(const QString &path) const
+{
+    if (m_photo->IsNull())
+        throw Exception(QStringLiteral("图片 %1 已清除, 没有可以输出的内容").arg(m_id->AsInteger()));
+    WriteFileSafely(path, m_photo->AsBytes());
 }
 
 void TAssetImageSet::SetPhoto(const TPicture &picture)
@@ -88,6 +97,7 @@ int TAssetImageSet::AddImage(int assetId, const QString &ext, const TPicture &pi
     CheckTextWidth(*m_subject, subject, QStringLiteral("图片名称"));
     TDatabase &db = GlobalDatabase();
     TTransaction transaction(db);
+    RequireOwnerAsset(assetId);
     const int id = db.InsertWithNewKey(
         [&] { return HighestKey(QStringLiteral("select max(Id) from assetimages")); },
         QStringLiteral("insert into assetimages(Id, AssetId, Subject)values(:Id, :AssetId, :Subject)"),

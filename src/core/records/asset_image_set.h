@@ -21,6 +21,9 @@ public:
     TPicture Photo() const;
     // The same, decoded no larger than bound (a thumbnail's picture).
     TPicture Photo(const QSize &bound) const;
+    // Writes the current row's picture to path as it is stored, whether or not it decodes. Throws Exception
+    // when the row holds none (cleared) or the file cannot be written.
+    void ExportPhoto(const QString &path) const;
     // Replaces the current row's picture data and extension in the data set only; the table is not written.
     void SetPhoto(const TPicture &picture);
 

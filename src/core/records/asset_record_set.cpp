@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "data/optimistic_write.h"
+#include "record_owner.h"
 
 namespace {
 
@@ -52,9 +53,11 @@ void TAssetRecordSet::Save()
         for (const QString &column : std::as_const(m_statements.Columns))
             params.append(DBParam(column, column == QLatin1String("Id") ? QVariant(id)
                                                                         : ds->FieldByName(column)->Value()));
-        id = GlobalDatabase().InsertWithNewKey(
-            [&] { return HighestKey(QStringLiteral("select max(Id) from %1").arg(m_statements.Table)); },
-            m_statements.Insert, params);
+        id = InsertOwnedRecord(m_assetId->AsInteger(), [&] {
+            return GlobalDatabase().InsertWithNewKey(
+                [&] { return HighestKey(QStringLiteral("select max(Id) from %1").arg(m_statements.Table)); },
+                m_statements.Insert, params);
+        });
     } else {
         TOptimisticWrite write(m_statements.Table, QStringLiteral("Id"), QStringLiteral("Id"), id);
         for (const QString &column : std::as_const(m_statements.Columns)) {

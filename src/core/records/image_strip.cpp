@@ -61,10 +61,11 @@ void TImageStrip::Reload()
         shown.Ext = m_set->ExtFld()->AsString();
         try {
             shown.Picture = m_set->Photo(StripPictureBound);
-        } catch (const Exception &) {
-            // Not shown, but kept as it is stored: another program may read it, or a later version.
+        } catch (const Exception &error) {
+            // Listed with the reason and kept as it is stored: another program may read it, or a later
+            // version, and it can still be written to a file.
+            shown.Unreadable = error.Message();
             ++m_undecodable;
-            continue;
         }
         m_pictures.append(shown);
     }
@@ -82,7 +83,15 @@ bool TImageStrip::AddPicture()
     QString title;
     if (!Interaction().InputBox(PromptCaption, TitlePrompt, title))
         return false;
-    m_set->AddImage(m_assetId, picture.Ext(), picture, title);
+    try {
+        m_set->AddImage(m_assetId, picture.Ext(), picture, title);
+    } catch (const EAbort &) {
+        throw;
+    } catch (const Exception &error) {
+        // refused as it stands (the asset is gone, the title too long): nothing was stored
+        ShowInfo(error.Message());
+        return false;
+    }
     Reload();
     return true;
 }
@@ -116,10 +125,14 @@ bool TImageStrip::DeletePicture(int id)
 
 bool TImageStrip::OpenPicture(int id, TPictureDialogPrompt &dialog)
 {
-    if (!Find(id))
+    const TStripPicture *opened = Find(id);
+    if (!opened)
         return false;
+    const bool unreadable = !opened->Unreadable.isEmpty();
     for (;;) {
         if (!dialog.Execute())
+            return false;
+        if (unreadable && !dialog.Changed())
             return false;
         if (!CurrentOperator().CheckRight(Right::ImageModify, false))
             continue;
@@ -130,6 +143,7 @@ bool TImageStrip::OpenPicture(int id, TPictureDialogPrompt &dialog)
             for (TStripPicture &shown : m_pictures)
                 if (shown.Id == id) {
                     shown.Picture = picture.Reduced(StripPictureBound);
+                    shown.Unreadable.clear();
                     if (!picture.IsEmpty())
                         shown.Ext = dialog.Ext();
                 }
@@ -140,4 +154,11 @@ bool TImageStrip::OpenPicture(int id, TPictureDialogPrompt &dialog)
             ShowInfo(error.Message());
         }
     }
+}
+
+void TImageStrip::ExportPicture(int id, const QString &path) const
+{
+    if (!Find(id) || !m_set->DataSet()->Locate(QStringLiteral("Id"), {id}))
+        throw Exception(QStringLiteral("没有 Id 为 %1 的图片").arg(id));
+    m_set->ExportPhoto(path);
 }

@@ -4,6 +4,7 @@
 #include "data/dataset.h"
 #include "data/field.h"
 #include "data/optimistic_write.h"
+#include "record_owner.h"
 
 namespace {
 
@@ -73,9 +74,11 @@ int TModificationSet::WriteRow()
     for (int i = 1; i < FieldTotal; ++i)
         params.append(DBParam(m_fields[i]->FieldName(), m_fields[i]->Value()));
     if (insert)
-        return GlobalDatabase().InsertWithNewKey(
-            [&] { return HighestKey(QStringLiteral("select max(Id) from modification")); },
-            QString::fromLatin1(InsertSql), params);
+        return InsertOwnedRecord(AssetIdFld()->AsInteger(), [&] {
+            return GlobalDatabase().InsertWithNewKey(
+                [&] { return HighestKey(QStringLiteral("select max(Id) from modification")); },
+                QString::fromLatin1(InsertSql), params);
+        });
     // the columns the edit changed, where they still hold what was read
     TOptimisticWrite write(QStringLiteral("modification"), QStringLiteral("Id"), QStringLiteral("Id"), id);
     for (int i = 1; i < FieldTotal; ++i)

@@ -15,6 +15,7 @@
 #include <libwmf/api.h>
 #include <libwmf/svg.h>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -69,6 +70,45 @@ QSize Fitted(const QSize &size, const QSize &bound)
     return size.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
+// Qt refuses to make a decoded image above one limit for the whole process (128 MB in Qt 6.4), which
+// pictures the program takes pass: 10,000 × 10,000 pixels are 400 MB at 32 bits a pixel, 800 MB at the 64
+// of 16-bit channels. For the reading of a picture whose header announced a size within the program's own
+// limit the limit is raised to what that size needs at 64 bits a pixel, and put back afterwards; readings
+// that raise it wait for each other.
+class TAllocationLimitScope
+{
+public:
+    explicit TAllocationLimitScope(const QSize &announced)
+    {
+        if (!announced.isValid() || announced.isEmpty())
+            return;
+        const qint64 neededMb = (qint64(announced.width()) * announced.height() * 8 >> 20) + 1;
+        m_lock = std::unique_lock<std::mutex>(Mutex());
+        m_previous = QImageReader::allocationLimit();
+        if (m_previous > 0 && neededMb > m_previous) {
+            QImageReader::setAllocationLimit(int(neededMb));
+            m_raised = true;
+        }
+    }
+    ~TAllocationLimitScope()
+    {
+        if (m_raised)
+            QImageReader::setAllocationLimit(m_previous);
+    }
+    TAllocationLimitScope(const TAllocationLimitScope &) = delete;
+    TAllocationLimitScope &operator=(const TAllocationLimitScope &) = delete;
+
+private:
+    static std::mutex &Mutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+    std::unique_lock<std::mutex> m_lock;
+    int m_previous = 0;
+    bool m_raised = false;
+};
+
 QImage DecodeRaster(const QByteArray &data, const QString &ext, const QByteArray &format, const QSize &bound,
                     QSize &size)
 {
@@ -84,7 +124,11 @@ QImage DecodeRaster(const QByteArray &data, const QString &ext, const QByteArray
         CheckSide(announced);
     if (scaled)
         reader.setScaledSize(Fitted(announced, bound));
-    QImage image = reader.read();
+    QImage image;
+    {
+        const TAllocationLimitScope limit(announced);
+        image = reader.read();
+    }
     if (image.isNull())
         Damaged(ext, reader.errorString());
     size = scaled ? announced : image.size();

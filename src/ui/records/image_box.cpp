@@ -6,7 +6,6 @@
 #include "support/action.h"
 
 #include <QContextMenuEvent>
-#include <QLabel>
 #include <QScrollBar>
 
 namespace {
@@ -15,8 +14,8 @@ constexpr int Gap = 20;
 } // namespace
 
 TImageBox::TImageBox(QWidget *parent)
-    : QScrollArea(parent), m_contents(new QWidget), m_undecodable(new QLabel(m_contents)),
-      m_emptyMenu(new TqzPopupMenu(this)), m_photoMenu(new TqzPopupMenu(this))
+    : QScrollArea(parent), m_contents(new QWidget), m_emptyMenu(new TqzPopupMenu(this)),
+      m_photoMenu(new TqzPopupMenu(this))
 {
     setObjectName(QStringLiteral("ImageBox1"));
     setWidgetResizable(false);
@@ -24,11 +23,6 @@ TImageBox::TImageBox(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidget(m_contents);
     m_contents->resize(Margin, Margin + TqzPhoto::FrameHeight + Margin);
-    m_undecodable->setObjectName(QStringLiteral("lblUndecodable1"));
-    m_undecodable->hide();
-    QPalette warning = m_undecodable->palette();
-    warning.setColor(QPalette::WindowText, QColor(160, 60, 0));
-    m_undecodable->setPalette(warning);
 
     m_emptyMenu->setObjectName(QStringLiteral("EmptyMenu1"));
     AddMenuItem(m_emptyMenu, QStringLiteral("添加"), false, [this](const QVariant &) { AddPicture(); });
@@ -45,9 +39,8 @@ TImageBox::~TImageBox() = default;
 
 QSize TImageBox::sizeHint() const
 {
-    // One row of thumbnails, the note under it and the scroll bar.
-    const int note = fontMetrics().height() + 4;
-    return QSize(Margin + 3 * (TqzPhoto::FrameWidth + Gap), Margin + TqzPhoto::FrameHeight + note + Margin +
+    // One row of thumbnails and the scroll bar.
+    return QSize(Margin + 3 * (TqzPhoto::FrameWidth + Gap), Margin + TqzPhoto::FrameHeight + Margin +
                                                                 horizontalScrollBar()->sizeHint().height() +
                                                                 2 * frameWidth());
 }
@@ -73,7 +66,10 @@ void TImageBox::ShowPictures()
         auto *photo = new TqzPhoto(m_contents);
         photo->setObjectName(QStringLiteral("Photo%1").arg(shown.Id));
         photo->move(left, Margin);
-        photo->SetPicture(shown.Picture);
+        if (shown.Unreadable.isEmpty())
+            photo->SetPicture(shown.Picture);
+        else
+            photo->SetUnreadable(shown.Unreadable);
         photo->SetCaption(shown.Subject);
         photo->SetExt(shown.Ext);
         photo->SetTag(shown.Id);
@@ -83,14 +79,7 @@ void TImageBox::ShowPictures()
         m_photos.append(photo);
         left += photo->width() + Gap;
     }
-    const int undecodable = m_strip.UndecodableCount();
-    m_undecodable->setVisible(undecodable > 0);
-    m_undecodable->setText(
-        QStringLiteral("另有 %1 张图片无法显示(格式未知或数据已损坏),仍保存在数据库中.").arg(undecodable));
-    m_undecodable->adjustSize();
-    m_undecodable->move(Margin, Margin + TqzPhoto::FrameHeight + 4);
-    const int width = qMax(left, undecodable > 0 ? Margin + m_undecodable->width() + Margin : 0);
-    m_contents->resize(width, Margin + TqzPhoto::FrameHeight + 4 + m_undecodable->height() + 2);
+    m_contents->resize(left, Margin + TqzPhoto::FrameHeight + Margin);
 }
 
 TqzPhoto *TImageBox::SelectedPhoto() const
@@ -152,7 +141,13 @@ void TImageBox::OpenPicture()
     if (!photo)
         return;
     TImageDlgFrm dialog(window());
-    dialog.SetPicture(m_strip.WholePicture(photo->Tag()));
+    const int id = photo->Tag();
+    const TStripPicture *shown = m_strip.Find(id);
+    if (shown && !shown->Unreadable.isEmpty())
+        dialog.SetUnreadable(shown->Unreadable,
+                             [this, id](const QString &path) { m_strip.ExportPicture(id, path); });
+    else
+        dialog.SetPicture(m_strip.WholePicture(id));
     dialog.SetExt(photo->Ext());
     if (m_strip.OpenPicture(photo->Tag(), dialog)) {
         const TStripPicture *stored = m_strip.Find(photo->Tag());

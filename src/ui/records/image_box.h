@@ -7,7 +7,6 @@
 #include <QList>
 #include <QScrollArea>
 
-class QLabel;
 class QMenu;
 class TqzPhoto;
 
@@ -51,7 +50,6 @@ private:
 
     TImageStrip m_strip;
     QWidget *m_contents;
-    QLabel *m_undecodable;
     QList<TqzPhoto *> m_photos;
     QMenu *m_emptyMenu;
     QMenu *m_photoMenu;

@@ -22,6 +22,9 @@ TImageDlgFrm::~TImageDlgFrm() = default;
 void TImageDlgFrm::SetPicture(const TPicture &picture)
 {
     m_picture = picture;
+    m_exportStored = nullptr;
+    ui->Image1->setWordWrap(false);
+    ui->Image1->setText(QString());
     ui->Image1->setPixmap(picture.IsEmpty() ? QPixmap() : QPixmap::fromImage(picture.Image()));
     if (picture.IsEmpty())
         return;
@@ -37,6 +40,16 @@ void TImageDlgFrm::SetPicture(const TPicture &picture)
     resize(wanted);
 }
 
+void TImageDlgFrm::SetUnreadable(const QString &reason, std::function<void(const QString &path)> exportStored)
+{
+    SetPicture(TPicture());
+    m_exportStored = std::move(exportStored);
+    ui->Image1->setWordWrap(true);
+    ui->Image1->setText(
+        QStringLiteral("无法显示这张图片:\n%1\n\n它仍按原样保存在数据库中, 可以用\"输出\"写成文件.")
+            .arg(reason));
+}
+
 bool TImageDlgFrm::Execute()
 {
     return Interaction().ExecDialog(this) == QDialog::Accepted;
@@ -50,6 +63,7 @@ void TImageDlgFrm::LoadBtn1Click()
     const TPicture picture = TPicture::LoadFromFile(path);
     SetPicture(picture);
     m_ext = picture.Ext();
+    m_changed = true;
 }
 
 void TImageDlgFrm::SaveBtn1Click()
@@ -57,10 +71,14 @@ void TImageDlgFrm::SaveBtn1Click()
     const QString path = Interaction().SaveFileName(QStringLiteral("输出"), QString(), PictureFileFilter());
     if (path.isEmpty())
         return;
-    m_picture.SaveToFile(path);
+    if (m_exportStored)
+        m_exportStored(path);
+    else
+        m_picture.SaveToFile(path);
 }
 
 void TImageDlgFrm::ClearBtn1Click()
 {
     SetPicture(TPicture());
+    m_changed = true;
 }

@@ -5,6 +5,7 @@
 #include "forms/a_frm.h"
 #include "records/image_strip.h"
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -21,9 +22,13 @@ public:
     // Shows the picture (the dialog grows for a large one, up to the screen).
     void SetPicture(const TPicture &picture);
     void SetExt(const QString &ext) { m_ext = ext; }
+    // Shows, in place of a stored picture the program cannot decode, why; "输出" then writes the stored
+    // bytes through exportStored until another picture is loaded or the picture is cleared.
+    void SetUnreadable(const QString &reason, std::function<void(const QString &path)> exportStored);
 
     TPicture Picture() const override { return m_picture; }
     QString Ext() const override { return m_ext; }
+    bool Changed() const override { return m_changed; }
     // Runs the dialog modally through the interaction layer; true when it closed with OK.
     bool Execute() override;
 
@@ -36,4 +41,6 @@ private:
     std::unique_ptr<Ui::ImageDlgFrm> ui;
     TPicture m_picture;
     QString m_ext;
+    std::function<void(const QString &path)> m_exportStored;
+    bool m_changed = false;
 };

@@ -13,6 +13,8 @@ TqzPhoto::TqzPhoto(QWidget *parent) : QWidget(parent)
 void TqzPhoto::SetPicture(const TPicture &picture)
 {
     m_picture = picture;
+    m_unreadable.clear();
+    setToolTip(m_caption);
     const QSize shown = ThumbnailSize(picture.Size());
     if (shown.isEmpty()) {
         m_scaled = QPixmap();
@@ -25,10 +27,17 @@ void TqzPhoto::SetPicture(const TPicture &picture)
     update();
 }
 
+void TqzPhoto::SetUnreadable(const QString &reason)
+{
+    SetPicture(TPicture());
+    m_unreadable = reason;
+    setToolTip(m_caption + QStringLiteral("\n") + reason);
+}
+
 void TqzPhoto::SetCaption(const QString &caption)
 {
     m_caption = caption;
-    setToolTip(caption);
+    setToolTip(m_unreadable.isEmpty() ? caption : caption + QStringLiteral("\n") + m_unreadable);
     update();
 }
 
@@ -55,6 +64,19 @@ void TqzPhoto::paintEvent(QPaintEvent *)
         painter.save();
         painter.setClipRect(frame.adjusted(2, 2, -2, -2));
         painter.drawPixmap(m_pictureRect.topLeft(), m_scaled);
+        painter.restore();
+    }
+    if (!m_unreadable.isEmpty()) {
+        // The placeholder: the reason in small type, as much of it as the picture area holds.
+        painter.fillRect(area, QColor(245, 240, 232));
+        painter.save();
+        QFont small = font();
+        small.setPointSizeF(small.pointSizeF() * 0.8);
+        painter.setFont(small);
+        painter.setPen(QColor(160, 60, 0));
+        painter.setClipRect(area);
+        painter.drawText(area.adjusted(3, 3, -3, -3), Qt::AlignCenter | Qt::TextWordWrap,
+                         QStringLiteral("无法显示\n") + m_unreadable);
         painter.restore();
     }
     // The caption line: centred text on cream.

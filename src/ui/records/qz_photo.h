@@ -19,6 +19,9 @@ public:
     const TPicture &Picture() const { return m_picture; }
     // Scales the picture into the frame (ThumbnailSize) at once.
     void SetPicture(const TPicture &picture);
+    // Shows, in place of a picture that cannot be decoded, a placeholder with the reason.
+    void SetUnreadable(const QString &reason);
+    QString Unreadable() const { return m_unreadable; }
     QString Caption() const { return m_caption; }
     void SetCaption(const QString &caption);
     QString Ext() const { return m_ext; }
@@ -47,6 +50,7 @@ private:
     QPixmap m_scaled;
     QRect m_pictureRect;
     QString m_caption;
+    QString m_unreadable;
     QString m_ext;
     bool m_selected = false;
     bool m_pressed = false;

@@ -838,8 +838,9 @@ void TestCli::exportWritesEveryFieldByDefault()
 }
 
 // Reports need the fonts of a GUI application, as lanshi-cli makes one for them.
-// The pictures of an asset through the command line: adding with right 23, a damaged file refused with
-// nothing stored, the list with a stored picture that cannot be shown, export as stored, clear and delete.
+// The pictures of an asset through the command line: adding with right 23, a damaged file or an asset that
+// does not exist refused with nothing stored, the list with a stored picture that cannot be shown, export as
+// stored (also of that one), clear and delete.
 void TestCli::pictures()
 {
     QTemporaryDir dir;
@@ -847,6 +848,7 @@ void TestCli::pictures()
     QVERIFY(MakeDatabase(
         path,
         {u"insert into operator(LoginId, [Password], Name, Rights) values ('clerk', '', '出纳', ',24,')"_s,
+         u"insert into assets(Id, Code, Name, Reduced) values (3, 'A-03', '相机', 0)"_s,
          u"insert into assetimages(Id, AssetId, Subject, Ext, Photo) values (7, 3, '扫描件', '.tif', x'00')"_s}));
     QImage image(30, 20, QImage::Format_RGB32);
     image.fill(Qt::red);
@@ -874,6 +876,12 @@ void TestCli::pictures()
                            u"--title"_s, u"坏"_s});
     QCOMPARE(result.Code, 1);
     QVERIFY2(result.Errors.contains(u"已损坏"_s), qPrintable(result.Errors));
+    // a picture of an asset that does not exist is refused and not stored
+    result =
+        run(u"sa"_s, {u"picture-add"_s, u"--asset"_s, u"999"_s, u"--file"_s, png, u"--title"_s, u"无"_s});
+    QCOMPARE(result.Code, 1);
+    QVERIFY2(result.Errors.contains(u"Id 为 999 的资产不存在"_s), qPrintable(result.Errors));
+    QCOMPARE(result.Output, QString());
 
     QFile stored(png);
     QVERIFY(stored.open(QIODevice::ReadOnly));
@@ -890,6 +898,11 @@ void TestCli::pictures()
     QFile exported(out);
     QVERIFY(exported.open(QIODevice::ReadOnly));
     QCOMPARE(exported.readAll(), bytes);
+    exported.close();
+    // a stored picture the program cannot show is written as it is stored
+    QCOMPARE(run(QString(), {u"picture-export"_s, u"--id"_s, u"7"_s, u"--out"_s, out}).Code, 0);
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    QCOMPARE(exported.readAll(), QByteArray(1, '\0'));
 
     QCOMPARE(run(u"clerk"_s, {u"picture-set"_s, u"--id"_s, u"8"_s, u"--clear"_s}).Code, 0);
     QCOMPARE(run(u"clerk"_s, {u"picture-delete"_s, u"--id"_s, u"8"_s}).Code, 1);

@@ -172,16 +172,23 @@ void TestDepreciationCalc::shortestLives_data()
     row("digits 3y: start of year three", 2, 3, 25, "500.00", "30,500.00", "6,100.00");
     row("digits 3y: last month", 2, 3, 36, "500.00", "36,000.00", "600.00");
     row("digits 3y: life over", 2, 3, 37, "0.00", "36,000.00", "600.00");
-    // Double declining: lives of one and two years have no declining year, the 36,000 is spread over 24
-    // months (a one-year life reaches half of it and then jumps to the full amount when the life is over).
-    row("declining 1y: first month", 3, 1, 1, "1,500.00", "1,500.00", "35,100.00");
-    row("declining 1y: last month", 3, 1, 12, "1,500.00", "18,000.00", "18,600.00");
+    // Double declining: lives of one and two years have no declining year, all is straight line over the
+    // life: one year 36,000 / 12 (not half of it over the year and a jump to the whole when it is over),
+    // two years 36,000 / 24.
+    row("declining 1y: first month", 3, 1, 1, "3,000.00", "3,000.00", "33,600.00");
+    row("declining 1y: last month", 3, 1, 12, "3,000.00", "36,000.00", "600.00");
     row("declining 1y: life over", 3, 1, 13, "0.00", "36,000.00", "600.00");
+    row("declining 1y: a year after the life", 3, 1, 24, "0.00", "36,000.00", "600.00");
+    row("declining 1y: two years on", 3, 1, 25, "0.00", "36,000.00", "600.00");
+    row("declining 1y: three years on", 3, 1, 36, "0.00", "36,000.00", "600.00");
+    row("declining 1y: past three years", 3, 1, 37, "0.00", "36,000.00", "600.00");
     row("declining 2y: first month", 3, 2, 1, "1,500.00", "1,500.00", "35,100.00");
     row("declining 2y: end of year one", 3, 2, 12, "1,500.00", "18,000.00", "18,600.00");
     row("declining 2y: start of year two", 3, 2, 13, "1,500.00", "19,500.00", "17,100.00");
     row("declining 2y: last month", 3, 2, 24, "1,500.00", "36,000.00", "600.00");
     row("declining 2y: life over", 3, 2, 25, "0.00", "36,000.00", "600.00");
+    row("declining 2y: a year after the life", 3, 2, 36, "0.00", "36,000.00", "600.00");
+    row("declining 2y: past three years", 3, 2, 37, "0.00", "36,000.00", "600.00");
     // Three years: one declining year of 36,600 x 2 / 3 = 24,400 (2,033.3333 a month, 11 months short of
     // the year-end total in the first month), then (36,600 - 24,400 - 600) / 24 = 483.3333 a month.
     row("declining 3y: first month", 3, 3, 1, "2,033.33", "2,033.33", "34,566.67");

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryFile>
 #include <QTest>
@@ -62,6 +63,64 @@ QByteArray OnePixelGif()
 QByteArray PngBytes(int w = 40, int h = 30, QColor color = Qt::blue)
 {
     return RasterBytes("png", w, h, color);
+}
+
+// A w × h black 8-bit RGB PNG written without making the image: every row is a filter byte and pixels of
+// nought, so the compressed data is one literal nought and then copies of 258 noughts from one byte back,
+// in a block of the fixed codes. A 10,000 × 10,000 picture takes 2 MB and no pixel memory until decoded.
+QByteArray BlackPng(int w, int h)
+{
+    QByteArray zlib("\x78\x01", 2);
+    quint32 bits = 0;
+    int count = 0;
+    auto put = [&](quint32 value, int length) { // the lowest bit first
+        bits |= value << count;
+        count += length;
+        while (count >= 8) {
+            zlib.append(char(bits & 0xFF));
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    auto code = [&](quint32 value, int length) { // a Huffman code, its highest bit first
+        quint32 reversed = 0;
+        for (int i = 0; i < length; ++i)
+            reversed |= ((value >> i) & 1) << (length - 1 - i);
+        put(reversed, length);
+    };
+    const qint64 total = qint64(h) * (1 + qint64(w) * 3);
+    put(1, 1);     // the last block
+    put(1, 2);     // fixed codes
+    code(0x30, 8); // literal 0
+    qint64 left = total - 1;
+    for (; left >= 258; left -= 258) {
+        code(0xC5, 8); // length 258
+        code(0, 5);    // distance 1
+    }
+    for (; left > 0; --left)
+        code(0x30, 8);
+    code(0, 7); // end of the block
+    if (count > 0)
+        put(0, 8 - count);
+    const quint32 adler = (quint32(total % 65521) << 16) | 1;
+    auto bigEndian = [](quint32 value) {
+        const char bytes[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+        return QByteArray(bytes, 4);
+    };
+    zlib += bigEndian(adler);
+    auto chunk = [&](const char *type, const QByteArray &data) {
+        const QByteArray body = QByteArray(type, 4) + data;
+        quint32 crc = 0xFFFFFFFF;
+        for (const char byte : body) {
+            crc ^= quint8(byte);
+            for (int i = 0; i < 8; ++i)
+                crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+        }
+        return bigEndian(quint32(data.size())) + body + bigEndian(~crc);
+    };
+    const QByteArray header = bigEndian(quint32(w)) + bigEndian(quint32(h)) + QByteArray("\x08\x02\0\0\0", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", zlib) +
+           chunk("IEND", QByteArray());
 }
 
 QString WriteFile(const QString &dir, const QString &name, const QByteArray &bytes)
@@ -230,6 +289,42 @@ private Q_SLOTS:
         QCOMPARE(TPicture::FromData(PngBytes(10000, 1), u".png"_s).Size(), QSize(10000, 1));
     }
 
+    // Up to 10,000 pixels a side, beyond the 128 MB Qt 6.4 allows a decoded image unless told otherwise.
+    void takesTheLargestAllowedPicture_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("bound"); // invalid: decoded whole
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("10000 x 10000 whole") << QSize(10000, 10000) << QSize() << true;
+        QTest::newRow("10000 x 10000 for a thumbnail") << QSize(10000, 10000) << StripPictureBound << true;
+        QTest::newRow("10001 wide") << QSize(10001, 10000) << QSize() << false;
+        QTest::newRow("10001 high") << QSize(10000, 10001) << StripPictureBound << false;
+    }
+    void takesTheLargestAllowedPicture()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QSize, bound);
+        QFETCH(bool, taken);
+        const QByteArray png = BlackPng(size.width(), size.height());
+        const int limitBefore = QImageReader::allocationLimit();
+        QString error;
+        try {
+            const TPicture picture = TPicture::FromData(png, u".png"_s, bound);
+            QCOMPARE(picture.Size(), size);
+            QCOMPARE(picture.Data(), png);
+            const QSize image = picture.Image().size();
+            QCOMPARE(image, bound.isValid() ? size.scaled(bound, Qt::KeepAspectRatio) : size);
+            QCOMPARE(picture.Image().pixelColor(image.width() / 2, image.height() / 2), QColor(Qt::black));
+        } catch (const Exception &failure) {
+            error = failure.Message();
+        }
+        QVERIFY2(taken == error.isEmpty(), qPrintable(error));
+        if (!taken)
+            QVERIFY2(error.contains(u"每边不能超过 10000 像素"_s), qPrintable(error));
+        // the limit of other readings is as it was
+        QCOMPARE(QImageReader::allocationLimit(), limitBefore);
+    }
+
     void loadsFilesByTheirExtension()
     {
         QTemporaryDir dir;
@@ -300,6 +395,7 @@ private Q_SLOTS:
     {
         TTestDatabase db;
         QVERIFY(db.IsValid());
+        QVERIFY(db.Exec(u"insert into assets(Id, Code, Name, Reduced) values (7, 'A-07', '相机', 0)"_s));
         TAssetImageSet set;
         set.OpenByAsset(7);
         const TPicture png = TPicture::FromData(PngBytes(), u".png"_s);
@@ -345,6 +441,7 @@ private Q_SLOTS:
     {
         TTestDatabase db;
         QVERIFY(db.IsValid());
+        QVERIFY(db.Exec(u"insert into assets(Id, Code, Name, Reduced) values (3, 'A-03', '相机', 0)"_s));
         TAssetImageSet set;
         set.OpenByAsset(3);
         const TPicture png = TPicture::FromData(PngBytes(), u".png"_s);
@@ -367,7 +464,7 @@ private Q_SLOTS:
         QCOMPARE(set.PhotoFld()->AsBytes(), png.Data());
     }
 
-    void stripShowsWhatDecodesAndKeepsTheRest()
+    void stripListsWhatCannotBeDecodedWithTheReason()
     {
         TTestDatabase db;
         QVERIFY(db.IsValid());
@@ -381,14 +478,73 @@ private Q_SLOTS:
         TImageStrip strip;
         strip.LoadAsset(5);
         QCOMPARE(strip.UndecodableCount(), 2);
-        QCOMPARE(strip.Pictures().size(), 2);
-        QCOMPARE(strip.Pictures().at(0).Subject, u"good"_s);
-        QCOMPARE(strip.Pictures().at(0).Picture.Size(), QSize(40, 30));
-        QCOMPARE(strip.Pictures().at(1).Subject, u"cleared"_s);
-        QVERIFY(strip.Pictures().at(1).Picture.IsEmpty());
+        QStringList listed;
+        for (const TStripPicture &picture : strip.Pictures())
+            listed << u"%1 %2 %3 %4"_s.arg(picture.Id)
+                          .arg(picture.Subject)
+                          .arg(picture.Picture.IsEmpty() ? u"-"_s
+                                                         : u"%1x%2"_s.arg(picture.Picture.Size().width())
+                                                               .arg(picture.Picture.Size().height()))
+                          .arg(picture.Unreadable);
+        QCOMPARE(listed.size(), 4);
+        QCOMPARE(listed.at(0), u"1 tiff - 未知的图片格式!"_s);
+        QCOMPARE(listed.at(1), u"2 good 40x30 "_s);
+        QVERIFY2(listed.at(2).startsWith(u"3 broken - "_s) && listed.at(2).contains(u"已损坏"_s),
+                 qPrintable(listed.at(2)));
+        QCOMPARE(listed.at(3), u"4 cleared - "_s);
         QCOMPARE(strip.ImageSet()->DataSet()->RecordCount(), 4);
         QCOMPARE(TTestDatabase::Rows(u"select Id, AssetId, Subject, Ext, hex(Photo) from assetimages"_s),
                  before);
+    }
+
+    // A stored picture the program cannot decode is written out as it is stored, and opening it stores
+    // nothing unless the dialog was given another picture or cleared.
+    void whatCannotBeDecodedIsKeptAndExported()
+    {
+        TTestDatabase db;
+        QVERIFY(db.IsValid());
+        TScriptedScope scripted;
+        QTemporaryDir dir;
+        LoginWithRights({Right::ImageModify});
+        QVERIFY(db.Exec(u"insert into assetimages(Id, AssetId, Subject, Ext, Photo) values "
+                        "(1, 5, 'tiff', '.tif', x'49492A00'), (2, 5, 'broken', '.jpg', x'FFD8FFE000'), "
+                        "(3, 5, 'cleared', '.png', null)"_s));
+        TImageStrip strip;
+        strip.LoadAsset(5);
+        const QString out = dir.path() + u"/out.bin"_s;
+        const QList<QPair<int, QByteArray>> stored{{1, QByteArray::fromHex("49492A00")},
+                                                   {2, QByteArray::fromHex("FFD8FFE000")}};
+        for (const auto &[id, bytes] : stored) {
+            strip.ExportPicture(id, out);
+            QFile file(out);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), bytes);
+        }
+        QVERIFY2(ErrorOf([&] { strip.ExportPicture(3, out); }).contains(u"已清除"_s),
+                 qPrintable(ErrorOf([&] { strip.ExportPicture(3, out); })));
+        QVERIFY(!ErrorOf([&] { strip.ExportPicture(9, out); }).isEmpty());
+
+        const QString table = u"select Id, Ext, hex(Photo) from assetimages order by Id"_s;
+        const QStringList before = TTestDatabase::Rows(table);
+        TFakePictureDialog dialog;
+        dialog.Runs = {true};
+        // closed with OK untouched: no picture, and not changed
+        struct TUnchanged : TFakePictureDialog
+        {
+            bool Changed() const override { return false; }
+        } unchanged;
+        unchanged.Runs = {true};
+        QVERIFY(!strip.OpenPicture(1, unchanged));
+        QCOMPARE(TTestDatabase::Rows(table), before);
+        QVERIFY(scripted->Messages.isEmpty());
+
+        // replaced by a picture that decodes: stored, and no longer unreadable
+        dialog.Shown = TPicture::FromData(PngBytes(), u".png"_s);
+        dialog.ShownExt = u".png"_s;
+        QVERIFY(strip.OpenPicture(2, dialog));
+        QCOMPARE(TTestDatabase::Rows(u"select Ext from assetimages where Id=2"_s), QStringList(u".png"_s));
+        QVERIFY(strip.Find(2)->Unreadable.isEmpty());
+        QCOMPARE(strip.Find(2)->Picture.Size(), QSize(40, 30));
     }
 
     void stripKeepsPhotosReducedAndOpensThemWhole()
@@ -419,6 +575,7 @@ private Q_SLOTS:
         QVERIFY(db.IsValid());
         TScriptedScope scripted;
         QTemporaryDir dir;
+        QVERIFY(db.Exec(u"insert into assets(Id, Code, Name, Reduced) values (9, 'A-09', '相机', 0)"_s));
         TImageStrip strip;
         strip.LoadAsset(9);
 
@@ -454,6 +611,47 @@ private Q_SLOTS:
             scripted->InputAnswers.clear();
         }
         QCOMPARE(TTestDatabase::Rows(u"select Id from assetimages"_s), QStringList(u"1"_s));
+    }
+
+    void pictureOfNoAssetIsRefused_data()
+    {
+        QTest::addColumn<int>("assetId");
+        QTest::addColumn<bool>("throughTheStrip");
+        QTest::newRow("no such asset") << 999 << false;
+        QTest::newRow("deleted meanwhile") << 4 << false;
+        QTest::newRow("strip, no such asset") << 999 << true;
+        QTest::newRow("strip, deleted meanwhile") << 4 << true;
+    }
+    void pictureOfNoAssetIsRefused()
+    {
+        QFETCH(int, assetId);
+        QFETCH(bool, throughTheStrip);
+        TTestDatabase db;
+        QVERIFY(db.IsValid());
+        TScriptedScope scripted;
+        QTemporaryDir dir;
+        LoginWithRights({Right::ImageAdd});
+        QVERIFY(db.Exec(u"insert into assets(Id, Code, Name, Reduced) values (4, 'A-04', '相机', 0)"_s));
+        QVERIFY(db.Exec(u"insert into assetimages(Id, AssetId, Subject, Ext, Photo) values "
+                        "(1, 4, 'one', '.png', x'%1')"_s.arg(QString::fromLatin1(PngBytes().toHex()))));
+        TImageStrip strip;
+        strip.LoadAsset(assetId);
+        // another session deletes the asset (and its pictures) while the strip is open
+        QVERIFY(db.Exec(u"delete from assetimages where AssetId=4"_s));
+        QVERIFY(db.Exec(u"delete from assets where Id=4"_s));
+        const QString expected = u"Id 为 %1 的资产不存在,可能已被其他用户删除,记录未保存."_s.arg(assetId);
+        if (throughTheStrip) {
+            scripted->FileAnswers.enqueue(WriteFile(dir.path(), u"front.png"_s, PngBytes()));
+            scripted->InputAnswers.enqueue(u"正面"_s);
+            QVERIFY(!strip.AddPicture());
+            QCOMPARE(scripted->MessageTexts(), QStringList(u"\r\n%1\t"_s.arg(expected)));
+        } else {
+            const TPicture png = TPicture::FromData(PngBytes(), u".png"_s);
+            QCOMPARE(ErrorOf([&] { strip.ImageSet()->AddImage(assetId, u".png"_s, png, u"正面"_s); }),
+                     expected);
+        }
+        QCOMPARE(TTestDatabase::Rows(u"select count(*) from assetimages"_s), QStringList(u"0"_s));
+        QCOMPARE(strip.ImageSet()->DataSet()->RecordCount(), assetId == 4 ? 1 : 0);
     }
 
     void renamingDeletingAndOpening()

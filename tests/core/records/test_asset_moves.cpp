@@ -102,6 +102,8 @@ private Q_SLOTS:
     void failingWriteStoresNeither_data();
     void failingWriteStoresNeither();
     void fractionalQuantityIsRefusedBeforeWriting();
+    void recordOfNoAssetIsRefused_data();
+    void recordOfNoAssetIsRefused();
     void emptyListModifyAndDeleteOnlySaySo_data();
     void emptyListModifyAndDeleteOnlySaySo();
     void deleteKeepsTheAsset();
@@ -296,6 +298,33 @@ void TestAssetMoves::fractionalQuantityIsRefusedBeforeWriting()
     QVERIFY((*m_scripted)->Messages.isEmpty());
     QCOMPARE(StoredRecords(), QStringList{u"1 3 2008-01-26 财务部 销售部     1.5 "_s});
     QCOMPARE(StoredAsset(), QStringList{u"财务部 在用 张三 二楼 1600 2 办公桌"_s});
+}
+
+void TestAssetMoves::recordOfNoAssetIsRefused_data()
+{
+    QTest::addColumn<int>("assetId");
+    QTest::addColumn<bool>("apply");
+    QTest::newRow("no such asset") << 999 << false;
+    QTest::newRow("deleted meanwhile, record only") << 3 << false;
+    QTest::newRow("deleted meanwhile, applied") << 3 << true;
+}
+
+void TestAssetMoves::recordOfNoAssetIsRefused()
+{
+    QFETCH(int, assetId);
+    QFETCH(bool, apply);
+    m_moves->OpenAsset(assetId);
+    // another session deletes the asset while the window is open
+    QVERIFY(m_db->Exec(u"delete from assets where Id=3"_s));
+    m_log.Answers << TypeAndOk({{u"UseDept2"_s, u"销售部"_s}}, apply ? 1 : 0) << CancelDialog;
+    RunAction([this] { m_moves->AddClick(); });
+    QCOMPARE(
+        (*m_scripted)->MessageTexts(),
+        QStringList(u"\r\n保存出错,提示如下:Id 为 %1 的资产不存在,可能已被其他用户删除,记录未保存.\t"_s.arg(
+            assetId)));
+    QVERIFY(StoredRecords().isEmpty());
+    QCOMPARE(TTestDatabase::Rows(u"select count(*) from assets"_s), QStringList(u"1"_s));
+    QCOMPARE(m_moves->Records()->DataSet()->RecordCount(), 0);
 }
 
 void TestAssetMoves::emptyListModifyAndDeleteOnlySaySo_data()

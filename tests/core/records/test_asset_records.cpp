@@ -119,6 +119,8 @@ private Q_SLOTS:
     void failingSaveKeepsTheDialogOpen_data();
     void failingSaveKeepsTheDialogOpen();
     void modifyOfADeletedRecordSaysSo();
+    void recordOfNoAssetIsRefused_data();
+    void recordOfNoAssetIsRefused();
     void deleteAsksAndDeletesOne_data();
     void deleteAsksAndDeletesOne();
     void emptyList_data();
@@ -408,6 +410,34 @@ void TestAssetRecords::modifyOfADeletedRecordSaysSo()
     QVERIFY((*m_scripted)->LastMessageText().contains(u"该记录已不存在"_s));
     QCOMPARE(TTestDatabase::Rows(u"select count(*) from accessories where Id=2"_s), QStringList{u"0"_s});
     QCOMPARE(ledger->Records()->DataSet()->FieldByName(u"Qty"_s)->AsInteger(), 1);
+}
+
+void TestAssetRecords::recordOfNoAssetIsRefused_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("repair") << int(Repairs);
+    QTest::newRow("accessory") << int(Accessories);
+}
+
+void TestAssetRecords::recordOfNoAssetIsRefused()
+{
+    // A window whose asset another session deletes while it is open stores no record of it.
+    QFETCH(int, kind);
+    Fixture();
+    const auto ledger = Open(TKind(kind), 5);
+    QVERIFY(m_db->Exec(u"delete from assets where Id=5"_s));
+    const QStringList before = TableRows(TKind(kind));
+    const QString text = kind == Repairs ? u"Malfunction"_s : u"ProductName"_s;
+    // OK is refused with the reason and the dialog stays open with the input; the second OK too
+    m_answers << Type({{text, u"新值"_s}}) << Type({});
+    RunAction([&] { ledger->AddClick(); });
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(
+        (*m_scripted)->MessageTexts(),
+        QStringList(2, u"\r\n保存出错,提示如下:Id 为 5 的资产不存在,可能已被其他用户删除,记录未保存.\t"_s));
+    QCOMPARE(TableRows(TKind(kind)), before);
+    QCOMPARE(ledger->Records()->DataSet()->RecordCount(), 2);
+    QCOMPARE(ledger->Records()->DataSet()->State(), TDataSetState::Browse);
 }
 
 void TestAssetRecords::deleteAsksAndDeletesOne_data()

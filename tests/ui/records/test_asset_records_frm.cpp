@@ -83,6 +83,7 @@ class TestAssetRecordsFrm : public QObject
 private Q_SLOTS:
     void repairsWindow();
     void failingSaveKeepsTheInput();
+    void recordOfADeletedAssetIsRefused();
     void accessoriesWindow();
 };
 
@@ -187,6 +188,34 @@ void TestAssetRecordsFrm::failingSaveKeepsTheInput()
     QCOMPARE(seen, (QStringList{u"visible=1"_s, u"visible=1 name=鼠标"_s}));
     QVERIFY(session.scripted->LastMessageText().contains(u"保存出错,提示如下:"_s));
     QCOMPARE(TTestDatabase::Rows(u"select * from accessories"_s), before);
+    QCOMPARE(Child<TRovoDBGrid>(frm, "DBGrid1")->model()->rowCount(), 1);
+    frm->close();
+}
+
+void TestAssetRecordsFrm::recordOfADeletedAssetIsRefused()
+{
+    TSession session;
+    auto *frm = new TAssetRepairsFrm;
+    frm->OpenAsset(6);
+    QVERIFY(ShowActive(frm));
+    // another program deletes the asset while its window is open: OK says why and the dialog stays
+    QVERIFY(session.db.Exec(u"delete from repair where AssetId=6"_s));
+    QVERIFY(session.db.Exec(u"delete from assets where Id=6"_s));
+    QStringList seen;
+    session.scripted->DialogScripts.enqueue([&](QWidget *dialog) {
+        [&] { QVERIFY(ShowActive(dialog)); }();
+        Child<QLineEdit>(dialog, "edtMalfunction1")->setText(u"卡纸"_s);
+        Child<QPushButton>(dialog, "OkBtn1")->click();
+        seen << u"visible=%1 fault=%2"_s.arg(int(dialog->isVisible()))
+                    .arg(Child<QLineEdit>(dialog, "edtMalfunction1")->text());
+        Child<QPushButton>(dialog, "CancelBtn1")->click();
+        return ClosedResult(dialog);
+    });
+    Child<QPushButton>(frm, "Button1")->click();
+    QCOMPARE(seen, QStringList(u"visible=1 fault=卡纸"_s));
+    QCOMPARE(session.scripted->MessageTexts(),
+             QStringList(u"\r\n保存出错,提示如下:Id 为 6 的资产不存在,可能已被其他用户删除,记录未保存.\t"_s));
+    QCOMPARE(TTestDatabase::Rows(u"select count(*) from repair where AssetId=6"_s), QStringList(u"0"_s));
     QCOMPARE(Child<TRovoDBGrid>(frm, "DBGrid1")->model()->rowCount(), 1);
     frm->close();
 }

@@ -1,6 +1,7 @@
-// The picture strip and the picture dialog driven as a person would: three thumbnails in one row with a
-// note for a stored picture that cannot be shown, selecting and the thumbnail menu, renaming, adding from
-// the empty area's menu, and opening a picture to clear it, replace it from a file and save it to a file.
+// The picture strip and the picture dialog driven as a person would: four thumbnails in one row, one of them
+// a placeholder with the reason for a stored picture that cannot be shown, selecting and the thumbnail menu,
+// renaming, adding from the empty area's menu, opening a picture to clear it, replace it from a file and save
+// it to a file, and opening the one that cannot be shown to save its stored bytes.
 #include "form_driving.h"
 #include "records/image_box.h"
 #include "records/image_dlg_frm.h"
@@ -75,6 +76,8 @@ private Q_SLOTS:
         m_session = std::make_unique<TWindowSession>();
         QVERIFY(m_session->db.IsValid());
         QVERIFY(m_session->db.Exec(
+            u"insert into assets(Id, Code, Name, Reduced) values (8, 'A-08', '机房', 0)"_s));
+        QVERIFY(m_session->db.Exec(
             u"insert into assetimages(Id, AssetId, Subject, Ext, Photo) values "
             "(1, 8, '正面', '.png', x'%1'), (2, 8, '铭牌', '.png', x'%2'), (3, 8, '侧面', '.png', x'%3'), "
             "(4, 8, '扫描件', '.tif', x'49492A00')"_s.arg(Hex(Png(1024, 768, QColor(40, 110, 180))),
@@ -92,10 +95,10 @@ private Q_SLOTS:
         m_session.reset();
     }
 
-    void showsOneRowAndCountsWhatItCannotShow()
+    void showsOneRowWithAPlaceholderForWhatItCannotShow()
     {
         const QList<TqzPhoto *> &photos = m_box->Photos();
-        QCOMPARE(photos.size(), 3);
+        QCOMPARE(photos.size(), 4);
         QList<QPoint> places;
         QStringList captions;
         for (TqzPhoto *photo : photos) {
@@ -103,17 +106,21 @@ private Q_SLOTS:
             captions << photo->Caption();
             QCOMPARE(photo->size(), QSize(120, 100));
         }
-        QCOMPARE(places, QList<QPoint>({{10, 10}, {150, 10}, {290, 10}}));
-        QCOMPARE(captions, QStringList({u"正面"_s, u"铭牌"_s, u"侧面"_s}));
+        QCOMPARE(places, QList<QPoint>({{10, 10}, {150, 10}, {290, 10}, {430, 10}}));
+        QCOMPARE(captions, QStringList({u"正面"_s, u"铭牌"_s, u"侧面"_s, u"扫描件"_s}));
         QCOMPARE(photos.at(0)->PictureRect(), QRect(8, 2, 104, 78));
         QCOMPARE(photos.at(1)->PictureRect(), QRect(8, 22, 104, 39));
         QCOMPARE(photos.at(2)->PictureRect(), QRect(49, 2, 21, 84));
-        auto *note = Child<QLabel>(m_box.get(), "lblUndecodable1");
-        QVERIFY(note->isVisible());
-        QVERIFY2(note->text().contains(u"1 张图片无法显示"_s), qPrintable(note->text()));
-        // The record that cannot be shown is still in the set and the table.
+        // The record that cannot be shown is a placeholder with the reason, and still in the set and the
+        // table.
+        QVERIFY(photos.at(3)->PictureRect().isEmpty());
+        QCOMPARE(photos.at(3)->Unreadable(), u"未知的图片格式!"_s);
+        QVERIFY(photos.at(3)->toolTip().contains(u"未知的图片格式!"_s));
+        QVERIFY(photos.at(0)->Unreadable().isEmpty());
+        QCOMPARE(m_box->UndecodableCount(), 1);
         QCOMPARE(m_box->ImageSet()->DataSet()->RecordCount(), 4);
         SaveShot(m_box.get(), u"pictures_strip.png"_s);
+        SaveShot(m_box->widget(), u"pictures_strip_whole.png"_s);
     }
 
     void pressSelectsAndTheMenuRenames()
@@ -147,8 +154,8 @@ private Q_SLOTS:
         m_session->scripted->FileAnswers.enqueue(path);
         m_session->scripted->InputAnswers.enqueue(u"机柜"_s);
         MenuAction(m_box->EmptyMenu(), u"添加"_s)->trigger();
-        QCOMPARE(m_box->Photos().size(), 4);
-        QCOMPARE(m_box->Photos().at(3)->pos(), QPoint(430, 10));
+        QCOMPARE(m_box->Photos().size(), 5);
+        QCOMPARE(m_box->Photos().at(4)->pos(), QPoint(570, 10));
         QCOMPARE(TTestDatabase::Rows(u"select Id, AssetId, Subject, Ext from assetimages where Id=5"_s),
                  QStringList(u"5 8 机柜 .png"_s));
     }
@@ -214,6 +221,49 @@ private Q_SLOTS:
         QCOMPARE(TTestDatabase::Rows(u"select Photo is null from assetimages where Id=1"_s),
                  QStringList(u"0"_s));
         QVERIFY(!first->PictureRect().isEmpty());
+    }
+
+    void openingWhatCannotBeShownSavesItsBytes()
+    {
+        QTemporaryDir dir;
+        TqzPhoto *scan = m_box->Photos().at(3);
+        // The reason in the picture area; "输出" writes the stored bytes; OK without a new picture keeps
+        // them.
+        QString shownText;
+        m_session->scripted->DialogScripts.enqueue([&](QWidget *dialog) {
+            ShowActive(dialog);
+            shownText = Child<QLabel>(dialog, "Image1")->text();
+            SaveShot(dialog, u"pictures_dialog_unreadable.png"_s);
+            m_session->scripted->FileAnswers.enqueue(dir.path() + u"/scan.tif"_s);
+            QTest::mouseClick(Child<QToolButton>(dialog, "SaveBtn1"), Qt::LeftButton);
+            QTest::mouseClick(Child<QToolButton>(dialog, "OkBtn1"), Qt::LeftButton);
+            return ClosedResult(dialog);
+        });
+        QTest::mouseDClick(scan, Qt::LeftButton, {}, QPoint(60, 40));
+        QCOMPARE(m_session->scripted->Dialogs.size(), 1);
+        QVERIFY2(shownText.contains(u"未知的图片格式!"_s), qPrintable(shownText));
+        QVERIFY(m_session->scripted->Messages.isEmpty());
+        QFile saved(dir.path() + u"/scan.tif"_s);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), QByteArray::fromHex("49492A00"));
+        QCOMPARE(TTestDatabase::Rows(u"select Ext, hex(Photo) from assetimages where Id=4"_s),
+                 QStringList(u".tif 49492A00"_s));
+        QCOMPARE(scan->Unreadable(), u"未知的图片格式!"_s);
+
+        // A picture loaded in its place is stored and shown.
+        const QString path = dir.path() + u"/scan.png"_s;
+        QVERIFY(QImage::fromData(Png(208, 168, Qt::darkRed)).save(path, "PNG"));
+        m_session->scripted->DialogScripts.enqueue([&](QWidget *dialog) {
+            ShowActive(dialog);
+            m_session->scripted->FileAnswers.enqueue(path);
+            QTest::mouseClick(Child<QToolButton>(dialog, "LoadBtn1"), Qt::LeftButton);
+            QTest::mouseClick(Child<QToolButton>(dialog, "OkBtn1"), Qt::LeftButton);
+            return ClosedResult(dialog);
+        });
+        MenuAction(m_box->PhotoMenu(), u"打开"_s)->trigger();
+        QCOMPARE(TTestDatabase::Rows(u"select Ext from assetimages where Id=4"_s), QStringList(u".png"_s));
+        QVERIFY(scan->Unreadable().isEmpty());
+        QCOMPARE(scan->PictureRect(), QRect(8, 2, 104, 84));
     }
 
 private:

@@ -36,6 +36,8 @@ private:
 void TestMoveEditorFrm::init()
 {
     m_session = std::make_unique<TWindowSession>();
+    QVERIFY(
+        m_session->db.Exec(u"insert into assets(Id, Code, Name, Reduced) values (3, 'A-03', '办公桌', 0)"_s));
     m_set = std::make_unique<TModificationSet>();
     m_set->OpenByAsset(3);
     m_saves.clear();
