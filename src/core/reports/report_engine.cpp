@@ -1030,7 +1030,7 @@ private:
             AddText(content, plan, object.Rect, QStringLiteral("#错误: %1").arg(shape.Error), true, false);
             return;
         }
-        m_result.Shapes.push_back(std::move(shape.Bars));
+        m_result.Shapes.push_back(std::move(shape));
         TPreparedItem item;
         item.Kind = TPreparedKind::Bars;
         item.Style = plan.Style;

@@ -20,6 +20,8 @@ namespace {
 // Dots per inch of the PDF's coordinates: fine enough that positions in hundredths of a millimetre and
 // thin frame lines keep their place.
 constexpr int PdfResolution = 1200;
+// Barcode modules are whole dots of a 300 dpi printer, and so of a 600 and 1200 dpi one.
+constexpr double PdfBarcodeDotsPerMm = 300 / 25.4;
 constexpr int JpegQuality = 90;
 
 QPageLayout PageLayout(const QSizeF &size)
@@ -161,7 +163,7 @@ QByteArray PdfBytes(const TPreparedReport &report, const QString &path)
                     writer.setPageLayout(PageLayout(size));
                 writer.newPage();
             }
-            DrawReportPage(painter, report, page, dotsPerMm);
+            DrawReportPage(painter, report, page, dotsPerMm, PdfBarcodeDotsPerMm);
         }
         if (!painter.end())
             throw Exception(CannotWriteMessage(path, QStringLiteral("无法生成 PDF 文档")));

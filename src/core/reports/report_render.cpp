@@ -15,8 +15,9 @@ constexpr double MillimetresPerPoint = 25.4 / 72;
 class TPagePainter
 {
 public:
-    TPagePainter(QPainter &painter, const TPreparedReport &report, double dotsPerMm)
-        : m_painter(painter), m_report(report), m_dotsPerMm(dotsPerMm)
+    TPagePainter(QPainter &painter, const TPreparedReport &report, double dotsPerMm, double barcodeDotsPerMm)
+        : m_painter(painter), m_report(report), m_dotsPerMm(dotsPerMm),
+          m_barcodeDotsPerMm(barcodeDotsPerMm > 0 ? barcodeDotsPerMm : dotsPerMm)
     {
     }
 
@@ -48,6 +49,7 @@ private:
     QPainter &m_painter;
     const TPreparedReport &m_report;
     const double m_dotsPerMm;
+    const double m_barcodeDotsPerMm;
     // A font as this device draws it, with its measures.
     struct TDeviceFont
     {
@@ -227,10 +229,22 @@ private:
     {
         if (item.Index < 0 || item.Index >= int(m_report.Shapes.size()))
             return;
+        const TBarcodeShape &shape = m_report.Shapes[size_t(item.Index)];
         // One path for all bars: neighbouring bars do not show seams, and a PDF gets one fill.
         QPainterPath bars;
-        for (const QRectF &bar : m_report.Shapes[size_t(item.Index)])
-            bars.addRect(Dots(bar.translated(item.Box.topLeft())));
+        if (shape.Columns > 0) {
+            // The modules are laid out in whole dots of the barcode grid, then drawn in this device's units.
+            const double grid = m_barcodeDotsPerMm;
+            const QRectF box(item.Box.x() * grid, item.Box.y() * grid, item.Box.width() * grid,
+                             item.Box.height() * grid);
+            const double scale = m_dotsPerMm / grid;
+            for (const QRectF &bar : BarcodeDots(shape, box))
+                bars.addRect(
+                    QRectF(bar.x() * scale, bar.y() * scale, bar.width() * scale, bar.height() * scale));
+        } else {
+            for (const QRectF &bar : shape.Bars)
+                bars.addRect(Dots(bar.translated(item.Box.topLeft())));
+        }
         bars.setFillRule(Qt::WindingFill);
         m_painter.fillPath(bars, Qt::black);
     }
@@ -238,7 +252,8 @@ private:
 
 } // namespace
 
-void DrawReportPage(QPainter &painter, const TPreparedReport &report, int page, double dotsPerMm)
+void DrawReportPage(QPainter &painter, const TPreparedReport &report, int page, double dotsPerMm,
+                    double barcodeDotsPerMm)
 {
     if (page < 0 || page >= report.PageCount() || dotsPerMm <= 0)
         return;
@@ -246,7 +261,7 @@ void DrawReportPage(QPainter &painter, const TPreparedReport &report, int page, 
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    TPagePainter pagePainter(painter, report, dotsPerMm);
+    TPagePainter pagePainter(painter, report, dotsPerMm, barcodeDotsPerMm);
     for (const TPreparedItem &item : report.Pages[size_t(page)].Items)
         pagePainter.Draw(item);
     pagePainter.DrawFrames();

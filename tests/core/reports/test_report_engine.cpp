@@ -361,7 +361,7 @@ void TestReportEngine::barcodesCarryTheirCode()
     const auto &items = prepared.Pages.front().Items;
     QCOMPARE(int(items.size()), 3);
     QCOMPARE(items[0].Kind, TPreparedKind::Bars);
-    QVERIFY(!prepared.Shapes[size_t(items[0].Index)].isEmpty());
+    QVERIFY(!prepared.Shapes[size_t(items[0].Index)].Bars.isEmpty());
     QVERIFY(items[0].Box.bottom() < items[1].Box.top() + 1e-9 && items[1].Box.bottom() <= 10 + 15);
     QCOMPARE(items[1].Text, u"ZC24001"_s);
     QCOMPARE(items[2].Kind, TPreparedKind::Text);

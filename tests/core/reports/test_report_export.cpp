@@ -6,6 +6,7 @@
 #include "support/errors.h"
 #include "zip_entry.h"
 
+#include <cmath>
 #include <csignal>
 #include <QDir>
 #include <QFile>
@@ -66,7 +67,7 @@ TPreparedReport AssetList(int pages)
     const int titleStyle = report.AddStyle(title);
     const int cellStyle = report.AddStyle(cell);
     const int amountStyle = report.AddStyle(amount);
-    report.Shapes.push_back(MakeBarcode(TBarcodeKind::Code128, Code, QSizeF(30, 4.5)).Bars);
+    report.Shapes.push_back(MakeBarcode(TBarcodeKind::Code128, Code, QSizeF(30, 4.5)));
     for (int p = 0; p < pages; ++p) {
         TPreparedPage page;
         if (pages > 1 && p == pages - 1)
@@ -154,7 +155,7 @@ private Q_SLOTS:
         QTest::newRow("Code 128 of an asset code")
             << int(TBarcodeKind::Code128) << Code << QSizeF(40, 12) << true;
         QTest::newRow("Code 128 in a tall box")
-            << int(TBarcodeKind::Code128) << Code << QSizeF(20, 30) << true;
+            << int(TBarcodeKind::Code128) << Code << QSizeF(25, 30) << true;
         QTest::newRow("QR code in a wide box") << int(TBarcodeKind::QrCode) << Code << QSizeF(40, 20) << true;
         QTest::newRow("QR code of Chinese text")
             << int(TBarcodeKind::QrCode) << QStringLiteral("资产:%1").arg(Name) << QSizeF(25, 30) << true;
@@ -168,6 +169,12 @@ private Q_SLOTS:
             << int(TBarcodeKind::Code128) << QStringLiteral("ZC\n24001") << QSizeF(40, 12) << false;
         QTest::newRow("QR code of more than it holds")
             << int(TBarcodeKind::QrCode) << QString(8000, QLatin1Char('x')) << QSizeF(20, 20) << false;
+        // 20 characters need 275 modules with their quiet zones: 52.3 mm at the narrowest readable module.
+        QTest::newRow("Code 128 too long for its box")
+            << int(TBarcodeKind::Code128) << QStringLiteral("AB12CD34EF56GH78IJ90") << QSizeF(50, 12)
+            << false;
+        QTest::newRow("Code 128 that just fits")
+            << int(TBarcodeKind::Code128) << QStringLiteral("AB12CD34EF56GH78IJ90") << QSizeF(53, 12) << true;
     }
 
     void barcodes()
@@ -187,24 +194,57 @@ private Q_SLOTS:
         QRectF bounds;
         for (const QRectF &bar : shape.Bars)
             bounds |= bar;
-        const QRectF inside = QRectF(QPointF(0, 0), box).adjusted(-1e-6, -1e-6, 1e-6, 1e-6);
-        QVERIFY2(inside.contains(bounds), qPrintable(QStringLiteral("%1 %2 %3 %4")
-                                                         .arg(bounds.x())
-                                                         .arg(bounds.y())
-                                                         .arg(bounds.width())
-                                                         .arg(bounds.height())));
+        // The symbol in the middle of the box with ten modules of white on each side.
+        const double module = bounds.width() / shape.Columns;
+        QVERIFY(module >= BarcodeMinModule);
+        QVERIFY(bounds.left() >= BarcodeQuietModules * module - 1e-6);
+        QVERIFY(box.width() - bounds.right() >= BarcodeQuietModules * module - 1e-6);
+        QVERIFY(qAbs(bounds.center().x() - box.width() / 2) < 0.01);
         if (TBarcodeKind(kind) == TBarcodeKind::QrCode) {
-            // Square, as large as the box allows, in the middle.
-            const double side = qMin(box.width(), box.height());
-            QVERIFY(qAbs(bounds.width() - side) < 0.01);
-            QVERIFY(qAbs(bounds.height() - side) < 0.01);
-            QVERIFY(qAbs(bounds.center().x() - box.width() / 2) < 0.01);
+            // Square, as large as the box allows with its quiet zone.
+            QCOMPARE(shape.Rows, shape.Columns);
+            QVERIFY(qAbs(bounds.width() - bounds.height()) < 0.01);
+            QVERIFY(qAbs(qMin(box.width(), box.height()) -
+                         (shape.Columns + 2 * BarcodeQuietModules) * module) < 0.01);
             QVERIFY(qAbs(bounds.center().y() - box.height() / 2) < 0.01);
         } else {
-            // Bars fill the box's width and run its whole height.
-            QVERIFY(qAbs(bounds.width() - box.width()) < 0.01);
+            // As wide as the quiet zones allow; bars run the box's whole height.
+            QVERIFY(qAbs(box.width() - (shape.Columns + 2 * BarcodeQuietModules) * module) < 0.01);
             QVERIFY(qAbs(bounds.height() - box.height()) < 0.01);
         }
+    }
+
+    // On a device of whole dots every module is the same whole number of dots wide, and the quiet zones stay.
+    void barcodeModulesAreWholeDots_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<double>("dpi");
+        QTest::newRow("short code at 300 dpi") << QStringLiteral("ZC0005") << 300.0;
+        QTest::newRow("short code at 600 dpi") << QStringLiteral("ZC0005") << 600.0;
+        QTest::newRow("long code at 300 dpi") << QStringLiteral("FA-2024/0001-XY-0099") << 300.0;
+        QTest::newRow("long code at 203 dpi") << QStringLiteral("FA-2024/0001-XY-0099") << 203.0;
+    }
+
+    void barcodeModulesAreWholeDots()
+    {
+        QFETCH(QString, data);
+        QFETCH(double, dpi);
+        const QSizeF boxMm(54, 9.5);
+        const TBarcodeShape shape = MakeBarcode(TBarcodeKind::Code128, data, boxMm);
+        QVERIFY2(shape.Error.isEmpty(), qPrintable(shape.Error));
+        const double dotsPerMm = dpi / 25.4;
+        const QRectF box(8.3 * dotsPerMm, 10.1 * dotsPerMm, boxMm.width() * dotsPerMm,
+                         boxMm.height() * dotsPerMm);
+        const QList<QRectF> bars = BarcodeDots(shape, box);
+        QCOMPARE(bars.size(), shape.Modules.size());
+        const double module = (bars.last().right() - bars.first().left()) / shape.Columns;
+        QCOMPARE(module, std::floor(module));
+        for (qsizetype i = 0; i < bars.size(); ++i) {
+            QCOMPARE(bars[i].left(), std::round(bars[i].left()));
+            QCOMPARE(bars[i].width(), shape.Modules[i].width() * module);
+        }
+        QVERIFY(bars.first().left() - box.left() >= BarcodeQuietModules * module - 0.5);
+        QVERIFY(box.right() - bars.last().right() >= BarcodeQuietModules * module - 0.5);
     }
 
     void textKeepsItsAlignmentInTheBox_data()
@@ -302,7 +342,9 @@ private Q_SLOTS:
         QImage picture(20, 10, QImage::Format_RGB32); // twice as wide as high
         picture.fill(Qt::black);
         report.Pictures.push_back(picture);
-        report.Shapes.push_back({QRectF(0, 0, 2, 10), QRectF(4, 0, 2, 10)});
+        TBarcodeShape drawnAsGiven;
+        drawnAsGiven.Bars = {QRectF(0, 0, 2, 10), QRectF(4, 0, 2, 10)};
+        report.Shapes.push_back(drawnAsGiven);
         report.Pages.emplace_back();
         report.Pages.back().Size = QSizeF(100, 100);
         TPreparedItem rect;
