@@ -43,6 +43,8 @@ struct TPreparedItem
     bool KeepAspect = true;
     // Text holding exactly one number (an amount, a count) shown as Text: spreadsheets store Number.
     bool IsNumber = false;
+    // A number wider than its box even at the smallest font: the preview marks the box.
+    bool Overflows = false;
     int Style = 0;
     int Index = -1; // Picture, Bars
     QRectF Box;     // mm from the page's top left corner

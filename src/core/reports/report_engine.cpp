@@ -928,8 +928,12 @@ private:
     {
         const TReportObject &object = *plan.Object;
         const double width = std::max(0.0, box.width() - 2 * ReportTextPadding);
-        const TTextLayout layout = LayoutReportText(text, object.Font, width, object.WordWrap,
-                                                    object.AutoShrink && !object.Stretch ? box.height() : 0);
+        // A number never breaks: wider than its cell, it gets a smaller font, and at the smallest one the
+        // cell is marked as overflowing rather than losing digits.
+        const bool oneLine = isNumber && !text.contains(QLatin1Char('\n'));
+        const double shrinkTo = object.AutoShrink && !object.Stretch ? box.height() : oneLine ? 1e9 : 0;
+        const TTextLayout layout =
+            LayoutReportText(text, object.Font, width, object.WordWrap && !oneLine, shrinkTo);
         const double height = layout.Height();
         if (object.Stretch && height > box.height())
             box.setHeight(height);
@@ -951,6 +955,8 @@ private:
         item.TextTop = std::max(0.0, item.TextTop);
         item.IsNumber = isNumber;
         item.Number = number;
+        item.Overflows = oneLine && layout.Lines.size() == 1 &&
+                         ReportTextWidth(layout.Lines.front(), object.Font, layout.FontSize) > width + 1e-6;
         Add(content, std::move(item), pages);
     }
 

@@ -101,6 +101,8 @@ private Q_SLOTS:
     void linesBreak_data();
     void linesBreak();
     void shrinkingFitsTheBox();
+    void numbersNeverWrap_data();
+    void numbersNeverWrap();
 };
 
 void TestReportEngine::expressions_data()
@@ -434,6 +436,41 @@ void TestReportEngine::shrinkingFitsTheBox()
     QVERIFY(shrunk.FontSize < 12);
     QVERIFY(ReportTextWidth(text, font, shrunk.FontSize) <= 30);
     QVERIFY(shrunk.Height() <= 6);
+}
+
+void TestReportEngine::numbersNeverWrap_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("width"); // of the cell, mm
+    QTest::addColumn<bool>("shrinks");
+    QTest::addColumn<bool>("overflows");
+    QTest::newRow("fits at its size") << 1234.5 << 30.0 << false << false;
+    QTest::newRow("seven digits in a narrow cell") << 13958511.0 << 18.0 << true << false;
+    QTest::newRow("nine digits in a narrow cell") << 247104395.24 << 20.0 << true << false;
+    QTest::newRow("too wide even at the smallest size") << 247104395.24 << 8.0 << true << true;
+}
+
+// A number is one line whatever its cell: smaller when it must be, marked when even that is not enough, and
+// never with a digit cut off.
+void TestReportEngine::numbersNeverWrap()
+{
+    QFETCH(double, value);
+    QFETCH(double, width);
+    QFETCH(bool, shrinks);
+    QFETCH(bool, overflows);
+    TListDataSource amounts({u"Value"_s}, {{value}});
+    TReportObject total = Text(u"[SUM(d.Value)]"_s, QRectF(0, 0, width, 5), u",0.00"_s);
+    total.Alignment = Qt::AlignRight | Qt::AlignVCenter;
+    TReportTemplate report;
+    report.Bands = {Band(TBandType::MasterData, 5, {}, u"d"_s), Band(TBandType::ReportSummary, 5, {total})};
+    const TPreparedReport prepared = Prepare(report, {{u"d"_s, &amounts}});
+    const TPreparedItem &item = prepared.Pages.front().Items.back();
+    QCOMPARE(item.Text, QLocale(QLocale::English).toString(value, 'f', 2));
+    QVERIFY(item.IsNumber);
+    QCOMPARE(item.FontSize < TReportFont().Size, shrinks);
+    QCOMPARE(item.Overflows, overflows);
+    if (!overflows)
+        QVERIFY(ReportTextWidth(item.Text, TReportFont(), item.FontSize) <= width - 2 * ReportTextPadding);
 }
 
 int main(int argc, char **argv)
