@@ -465,7 +465,15 @@ int Report(const QStringList &arguments, const QString &dbFile)
         TProjRep rep;
         rep.AddDataSet(QStringLiteral("d"), assets.DataSet());
         rep.LoadTemplate(id);
-        ExportReport(rep.Prepare(), QFileInfo(out).absoluteFilePath());
+        const TPreparedReport prepared = rep.Prepare();
+        ExportReport(prepared, QFileInfo(out).absoluteFilePath());
+        // The file shows the errors marked as the preview does; a script learns of them from the exit code.
+        if (!prepared.Problems.isEmpty()) {
+            PrintError(QStringLiteral("报表模板 %1 有错误, 文件 %2 中已标出:").arg(id).arg(out));
+            for (const QString &problem : prepared.Problems)
+                std::fprintf(Err, "  %s\n", qUtf8Printable(problem));
+            return 1;
+        }
     } catch (const EConvertError &error) {
         PrintError(error.Message()); // conditions that name no month
         return 2;
@@ -714,14 +722,16 @@ int Depreciation(const QStringList &arguments, const QString &dbFile)
         return 2;
     }
     int year = 0, month = 0;
+    bool hasMonth = false;
     QString kind, dept;
     for (const auto &[name, value] : options) {
         bool ok = true;
         if (name == QLatin1String("year"))
             year = value.toInt(&ok);
-        else if (name == QLatin1String("month"))
+        else if (name == QLatin1String("month")) {
             month = value.toInt(&ok);
-        else if (name == QLatin1String("kind"))
+            hasMonth = true;
+        } else if (name == QLatin1String("kind"))
             kind = value;
         else if (name == QLatin1String("dept"))
             dept = value;
@@ -732,7 +742,8 @@ int Depreciation(const QStringList &arguments, const QString &dbFile)
             return 2;
         }
     }
-    if (year < 1 || year > 9999 || month < 0 || month > 12) {
+    // A month of 0 or 13 is a mistake, not a request for the yearly table, which comes without --month.
+    if (year < 1 || year > 9999 || (hasMonth && (month < 1 || month > 12))) {
         PrintError(QStringLiteral("depreciation 需要 --year 年份 (1-9999), --month 月份 (1-12)"));
         return 2;
     }

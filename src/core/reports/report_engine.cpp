@@ -230,6 +230,7 @@ private:
     {
         auto plan = std::make_unique<TBandPlan>();
         plan->Band = &band;
+        const TWhere where(*this, band);
         const bool data = band.Type == TBandType::MasterData || band.Type == TBandType::DetailData;
         if (data) {
             plan->Source = m_dataSets.value(band.DataSet);
@@ -254,11 +255,12 @@ private:
         if (band.Type == TBandType::DetailData && !band.Relation.isEmpty())
             plan->DetailField = -2; // resolved when the master is known
         for (const TReportObject &object : band.Objects) {
+            const TWhere where(*this, band, object.Text);
             TObjectPlan objectPlan;
             objectPlan.Object = &object;
             objectPlan.Parsed = ParseReportText(object.Text);
             if (!objectPlan.Parsed.Error.isEmpty())
-                Problem(QStringLiteral("%1: %2").arg(object.Name, objectPlan.Parsed.Error));
+                Problem(objectPlan.Parsed.Error);
             for (auto &part : objectPlan.Parsed.Parts) {
                 if (part.Expr)
                     Resolve(*part.Expr);
@@ -370,11 +372,35 @@ private:
         return &plan;
     }
 
+    // A message names the band and the expression it was met in, so a script's log says where to look.
     void Problem(const QString &message)
     {
-        if (!m_result.Problems.contains(message))
-            m_result.Problems.append(message);
+        const QString full = m_where.isEmpty() ? message : QStringLiteral("%1: %2").arg(m_where, message);
+        if (!m_result.Problems.contains(full))
+            m_result.Problems.append(full);
     }
+
+    // The place problems are met in while it lives: the band and, when given, the object's text.
+    class TWhere
+    {
+    public:
+        TWhere(TPreparer &preparer, const TReportBand &band, const QString &text = QString())
+            : m_preparer(preparer), m_saved(preparer.m_where)
+        {
+            QString shown = text.simplified();
+            if (shown.size() > 80)
+                shown = shown.left(77) + QStringLiteral("...");
+            m_preparer.m_where = shown.isEmpty() ? QStringLiteral("数据区 %1").arg(band.Name)
+                                                 : QStringLiteral("数据区 %1 的 %2").arg(band.Name, shown);
+        }
+        ~TWhere() { m_preparer.m_where = m_saved; }
+        TWhere(const TWhere &) = delete;
+        TWhere &operator=(const TWhere &) = delete;
+
+    private:
+        TPreparer &m_preparer;
+        QString m_saved;
+    };
 
     static int RowCount(const TReportDataSource *source) { return source ? source->RowCount() : 0; }
 
@@ -833,6 +859,7 @@ private:
     {
         const TReportObject &object = *plan.Object;
         const QRectF box = object.Rect;
+        const TWhere where(*this, *band.Band, object.Text);
         switch (object.Type) {
         case TObjectType::Line: {
             TPreparedItem item;
@@ -1080,6 +1107,7 @@ private:
     QHash<const TBandPlan *, TRelationIndex> m_relations;
     QHash<const TReportDataSource *, int> m_rows;
     std::vector<std::pair<int, int>> m_pagesItems;
+    QString m_where; // the band and expression being worked on, for messages
     double m_footerHeight = 0;
     double m_y = 0;
     double m_bodyTop = 0;

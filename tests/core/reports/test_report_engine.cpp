@@ -342,9 +342,12 @@ void TestReportEngine::missingThingsAreMarkedNotFatal()
     QCOMPARE(texts[1], u"#错误: 数据集 d2 不存在"_s);
     QCOMPARE(texts[2], u"ZC24001 #错误: 字段 d.Price 不存在"_s);
     QCOMPARE(texts[4], u"#错误: 数据集 d1 不存在"_s);
+    // Each message names the band and the expression it was met in.
     for (const QString &problem :
-         {u"变量 u_Company 不存在"_s, u"数据集 d2 不存在"_s, u"字段 d.Price 不存在"_s, u"数据集 d1 不存在"_s,
-          u"分组页脚 GroupFooter 没有对应的分组页眉"_s})
+         {u"数据区 ReportTitle 的 单位 [u_Company]: 变量 u_Company 不存在"_s,
+          u"数据区 ReportTitle 的 [d2.Picture]: 数据集 d2 不存在"_s,
+          u"数据区 MasterData 的 [d.Code] [d.Price]: 字段 d.Price 不存在"_s,
+          u"数据区 MasterData: 数据集 d1 不存在"_s, u"分组页脚 GroupFooter 没有对应的分组页眉"_s})
         QVERIFY2(prepared.Problems.contains(problem), qPrintable(prepared.Problems.join(u'\n')));
 }
 
