@@ -103,6 +103,8 @@ private Q_SLOTS:
     void shrinkingFitsTheBox();
     void numbersNeverWrap_data();
     void numbersNeverWrap();
+    void deepExpressionsAreRefused_data();
+    void deepExpressionsAreRefused();
 };
 
 void TestReportEngine::expressions_data()
@@ -474,6 +476,44 @@ void TestReportEngine::numbersNeverWrap()
     QCOMPARE(item.Overflows, overflows);
     if (!overflows)
         QVERIFY(ReportTextWidth(item.Text, TReportFont(), item.FontSize) <= width - 2 * ReportTextPadding);
+}
+
+void TestReportEngine::deepExpressionsAreRefused_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("shown"); // empty: refused
+    QTest::newRow("10,000 parentheses")
+        << u"("_s.repeated(10000) + u"1"_s + u")"_s.repeated(10000) << QString();
+    QTest::newRow("20,000 minus signs") << u"-"_s.repeated(20000) + u"1"_s << QString();
+    QTest::newRow("10,000 nested calls")
+        << u"IIF(1,"_s.repeated(10000) + u"1"_s + u",0)"_s.repeated(10000) << QString();
+    QTest::newRow("a chain of 100,000 additions") << u"1"_s + u"+1"_s.repeated(100000) << QString();
+    QTest::newRow("50 parentheses") << u"("_s.repeated(50) + u"2"_s + u")"_s.repeated(50) << u"2"_s;
+    QTest::newRow("50 minus signs") << u"-"_s.repeated(50) + u"3"_s << u"3"_s;
+}
+
+// Nesting no report needs is refused with a message naming the expression, before it could exhaust the
+// stack in the parser, the designer's check or the preparation.
+void TestReportEngine::deepExpressionsAreRefused()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, shown);
+    const QString text = u"[%1]"_s.arg(expression);
+    TReportTemplate report;
+    report.Bands = {Band(TBandType::ReportTitle, 6, {Text(text)})};
+    const TPreparedReport prepared = Prepare(report);
+    if (!shown.isEmpty()) {
+        QCOMPARE(AllTexts(prepared), QStringList{shown});
+        QVERIFY(CheckReportText(text).isEmpty());
+        return;
+    }
+    QCOMPARE(prepared.Problems.size(), 1);
+    const QString problem = prepared.Problems.front();
+    QVERIFY2(problem.startsWith(u"数据区 ReportTitle 的 [%1"_s.arg(expression.left(20))),
+             qPrintable(problem));
+    QVERIFY2(problem.size() < 300, qPrintable(problem));
+    QVERIFY(!CheckReportText(text).isEmpty());
+    QVERIFY(AllTexts(prepared).front().startsWith(u"#错误"_s));
 }
 
 int main(int argc, char **argv)
