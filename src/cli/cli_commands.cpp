@@ -89,7 +89,7 @@ Usage:
                                assets (the same conditions) into FILE: PDF, JPEG (one picture
                                per page: list.jpg becomes list_1.jpg, list_2.jpg, ... when there
                                are several), RTF or a spreadsheet, by its extension (.pdf,
-                               .jpg, .jpeg, .rtf, .xls, .xlsx); the asset list is the
+                               .jpg, .jpeg, .rtf, .xlsx); the asset list is the
                                template's data set d, the company's data and the operator of
                                --user its variables (u_Company, u_Operator, ...). An Id
                                without a template prints an empty report
@@ -392,9 +392,7 @@ bool TakeOption(QList<QPair<QString, QString>> &options, const QString &name, QS
 // The extensions ExportReport writes.
 bool IsReportFile(const QString &path)
 {
-    static const QStringList suffixes{QStringLiteral("pdf"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                                      QStringLiteral("rtf"), QStringLiteral("xls"), QStringLiteral("xlsx")};
-    return suffixes.contains(QFileInfo(path).suffix().toLower());
+    return ReportExportExtensions().contains(QLatin1Char('.') + QFileInfo(path).suffix().toLower());
 }
 
 // Every template: Id, group and title.
@@ -439,7 +437,8 @@ int Report(const QStringList &arguments, const QString &dbFile)
         return 2;
     }
     if (!IsReportFile(out)) {
-        PrintError(QStringLiteral("不能输出这种文件: %1 (可以是 .pdf, .jpg, .rtf, .xls 或 .xlsx)").arg(out));
+        PrintError(QStringLiteral("不能输出这种文件: %1 (可以是 %2)")
+                       .arg(out, ReportExportExtensions().join(QStringLiteral(", "))));
         return 2;
     }
     TAssetWhere conditions;

@@ -66,6 +66,8 @@ struct TPreparedPage
 
 struct TPreparedReport
 {
+    // The template's title: the PDF's document title, the workbook's sheet name, the suggested file name.
+    QString Title;
     std::vector<TPreparedPage> Pages;
     std::vector<TPreparedStyle> Styles;
     std::vector<QImage> Pictures;

@@ -91,6 +91,7 @@ public:
 
     TPreparedReport Run()
     {
+        m_result.Title = m_template.Title;
         Plan();
         StartPage(true);
         for (TSection &section : m_sections) {

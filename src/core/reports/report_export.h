@@ -19,9 +19,11 @@ void ExportReportRtf(const TPreparedReport &report, const QString &path);
 // .xlsx: text placed into rows and columns by position, numbers stored as numbers, one sheet.
 void ExportReportXlsx(const TPreparedReport &report, const QString &path);
 
-// The writer the file's extension names (.pdf, .jpg/.jpeg, .rtf, .xls/.xlsx, any case); throws Exception
-// for another extension.
+// The writer the file's extension names (.pdf, .jpg/.jpeg, .rtf, .xlsx, any case); throws Exception naming
+// the extensions it writes for another one (.xls too: the workbook it writes is .xlsx).
 void ExportReport(const TPreparedReport &report, const QString &path);
+// The extensions ExportReport writes, with their dots.
+QStringList ReportExportExtensions();
 
 // The choices of the preview's export menu, in the menu's order, in the file dialog's "text|*.ext" form.
 QStringList ReportExportFilters();

@@ -6,6 +6,7 @@
 #include "support/errors.h"
 #include "support/safe_file.h"
 
+#include <cmath>
 #include <list>
 #include <QBuffer>
 #include <QHash>
@@ -24,8 +25,10 @@ constexpr double WidestColumn = 255;
 
 // The sheet's number format that shows a value the way the report showed it: thousands separators and
 // decimals as in the text, text around the number as literal text ("合计: 1,234.50").
-QByteArray NumberFormat(const QString &shown)
+QByteArray NumberFormat(QString shown)
 {
+    // A number the page broke over lines is still one number.
+    shown.remove(QLatin1Char('\n'));
     static const QRegularExpression number(QStringLiteral("[-+]?(\\d[\\d,]*)(?:\\.(\\d+))?"));
     const QRegularExpressionMatch match = number.match(shown);
     if (!match.hasMatch())
@@ -44,6 +47,31 @@ QByteArray NumberFormat(const QString &shown)
     // A format has room for a limited text; a long decoration is dropped rather than cut.
     const QByteArray bytes = decorated.toUtf8();
     return bytes.size() < 120 ? bytes : format.toUtf8();
+}
+
+// The number rounded to the decimals the page shows ("1,234.56" keeps cents), so a sum carries no float
+// noise such as 1234.5600000001 into the workbook.
+double ShownNumber(double number, const QString &shown)
+{
+    static const QRegularExpression decimals(QStringLiteral("\\d\\.(\\d+)"));
+    const QRegularExpressionMatch match = decimals.match(shown);
+    const int places = match.hasMatch() ? int(qMin<qsizetype>(match.capturedLength(1), 9)) : 0;
+    const double scale = std::pow(10.0, places);
+    const double rounded = std::round(number * scale) / scale;
+    return std::isfinite(rounded) ? rounded : number;
+}
+
+// A sheet name the workbook takes: at most 31 characters, none of []:*?/\, not empty.
+QByteArray SheetName(QString title)
+{
+    static const QRegularExpression forbidden(QStringLiteral("[\\[\\]:*?/\\\\]"));
+    title.replace(forbidden, QStringLiteral(" "));
+    title = title.trimmed();
+    if (title.startsWith(QLatin1Char('\'')) || title.endsWith(QLatin1Char('\'')))
+        title.remove(QLatin1Char('\''));
+    if (title.size() > 31)
+        title.truncate(31);
+    return title.isEmpty() ? QByteArray() : title.toUtf8();
 }
 
 lxw_color_t Rgb(const QColor &color)
@@ -76,7 +104,9 @@ public:
             ThrowXlsxError(m_path, LXW_ERROR_CREATING_XLSX_FILE);
         lxw_error error = LXW_NO_ERROR;
         try {
-            m_sheet = workbook_add_worksheet(m_workbook, nullptr);
+            const QByteArray sheetName = SheetName(m_report.Title);
+            m_sheet =
+                workbook_add_worksheet(m_workbook, sheetName.isEmpty() ? nullptr : sheetName.constData());
             if (!m_sheet)
                 ThrowXlsxError(m_path, LXW_ERROR_MEMORY_MALLOC_FAILED);
             error = WriteSheet();
@@ -245,7 +275,8 @@ private:
                 return merged;
         }
         if (cell.IsNumber)
-            return worksheet_write_number(m_sheet, cell.Row, cell.Column, item.Number, format);
+            return worksheet_write_number(m_sheet, cell.Row, cell.Column, ShownNumber(item.Number, cell.Text),
+                                          format);
         if (cell.Text.isEmpty())
             return worksheet_write_blank(m_sheet, cell.Row, cell.Column, format);
         return worksheet_write_string(m_sheet, cell.Row, cell.Column, XlsxCellText(cell.Text).constData(),

@@ -331,6 +331,8 @@ void TestCli::badCommandLines_data()
     QTest::newRow("report without a file") << QStringList{u"report"_s, u"--template"_s, u"1"_s} << 2;
     QTest::newRow("report into a kind of file it cannot write")
         << QStringList{u"report"_s, u"--template"_s, u"1"_s, u"--out"_s, u"r.doc"_s} << 2;
+    QTest::newRow("report into a file named .xls")
+        << QStringList{u"report"_s, u"--template"_s, u"1"_s, u"--out"_s, u"r.xls"_s} << 2;
     QTest::newRow("report template that is not a number")
         << QStringList{u"report"_s, u"--template"_s, u"一"_s, u"--out"_s, u"r.pdf"_s} << 2;
     QTest::newRow("report with an unknown condition")

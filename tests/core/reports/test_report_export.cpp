@@ -509,6 +509,50 @@ private Q_SLOTS:
                  qPrintable(styles));
     }
 
+    // A number keeps the page's number format, also where a page broke it over lines, and is stored rounded
+    // to what the page shows; the sheet is named after the report.
+    void xlsxNumbersKeepTheirFormat_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<double>("number");
+        QTest::addColumn<QString>("formatCode");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("money with float noise") << QStringLiteral("1,234.56") << 1234.5600000001
+                                                << QStringLiteral("#,##0.00") << QStringLiteral("1234.56");
+        QTest::newRow("a total broken over two lines")
+            << QStringLiteral("13,958,511.0\n0") << 13958511.0 << QStringLiteral("#,##0.00")
+            << QStringLiteral("13958511");
+        QTest::newRow("nine digits") << QStringLiteral("247,104,395.24") << 247104395.24000001
+                                     << QStringLiteral("#,##0.00") << QStringLiteral("247104395.24");
+        QTest::newRow("a count") << QStringLiteral("29") << 29.0 << QStringLiteral("0")
+                                 << QStringLiteral("29");
+    }
+
+    void xlsxNumbersKeepTheirFormat()
+    {
+        QFETCH(QString, shown);
+        QFETCH(double, number);
+        QFETCH(QString, formatCode);
+        QFETCH(QString, stored);
+        TPreparedReport report;
+        report.Title = QStringLiteral("固定资产清单: 2024/6");
+        const int style = report.AddStyle(TPreparedStyle());
+        report.Pages.emplace_back();
+        report.Pages.back().Items.push_back(NumberItem(style, QRectF(10, 10, 40, 7), shown, number));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.xlsx"));
+        ExportReportXlsx(report, path);
+        const QString styles = ReadZipEntry(path, QStringLiteral("xl/styles.xml"));
+        if (formatCode != QLatin1String("0"))
+            QVERIFY2(styles.contains(QStringLiteral("formatCode=\"%1\"").arg(formatCode)),
+                     qPrintable(styles));
+        QVERIFY2(!styles.contains(QStringLiteral("&quot;")), qPrintable(styles));
+        const QString sheet = ReadZipEntry(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+        QVERIFY2(sheet.contains(QStringLiteral("<v>%1</v>").arg(stored)), qPrintable(sheet));
+        const QString workbook = ReadZipEntry(path, QStringLiteral("xl/workbook.xml"));
+        QVERIFY2(workbook.contains(QStringLiteral("name=\"固定资产清单  2024 6\"")), qPrintable(workbook));
+    }
+
     void exportByExtension_data()
     {
         QTest::addColumn<QString>("fileName");
@@ -517,7 +561,8 @@ private Q_SLOTS:
         QTest::newRow("jpg") << QStringLiteral("a.jpg") << QByteArray("\xFF\xD8");
         QTest::newRow("jpeg") << QStringLiteral("a.Jpeg") << QByteArray("\xFF\xD8");
         QTest::newRow("rtf") << QStringLiteral("a.rtf") << QByteArray("{\\rtf1");
-        QTest::newRow("xls") << QStringLiteral("a.xls") << QByteArray("PK");
+        // the workbook is .xlsx: a file named .xls is refused rather than written with what its name denies
+        QTest::newRow("xls") << QStringLiteral("a.xls") << QByteArray();
         QTest::newRow("xlsx") << QStringLiteral("a.XLSX") << QByteArray("PK");
         QTest::newRow("unknown") << QStringLiteral("a.doc") << QByteArray();
     }
@@ -531,6 +576,7 @@ private Q_SLOTS:
         const QString message = ExportMessage(AssetList(1), path);
         if (start.isEmpty()) {
             QVERIFY(message.contains(fileName));
+            QVERIFY2(message.contains(QStringLiteral(".pdf, .jpg, .jpeg, .rtf, .xlsx")), qPrintable(message));
             QVERIFY(!QFileInfo::exists(path));
         } else {
             QVERIFY2(message.isEmpty(), qPrintable(message));
@@ -541,7 +587,7 @@ private Q_SLOTS:
     void exportFiltersOfThePreview()
     {
         QCOMPARE(ReportExportFilters(),
-                 QStringList({QStringLiteral("Excel 文件|*.xls;*.xlsx"), QStringLiteral("JPEG 图片|*.jpg"),
+                 QStringList({QStringLiteral("Excel 文件|*.xlsx"), QStringLiteral("JPEG 图片|*.jpg"),
                               QStringLiteral("RTF 文档|*.rtf"), QStringLiteral("PDF 文档|*.pdf")}));
     }
 
