@@ -197,7 +197,8 @@ void TPreviewFrm::PrintClick()
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
-    printer.setDocName(windowTitle());
+    // The print queue and a PDF printer's document take the report's title, not the window's caption.
+    printer.setDocName(m_report.Title);
     QPrintDialog dialog(&printer, this);
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCollateCopies |
                       QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintToFile);
@@ -210,8 +211,10 @@ void TPreviewFrm::PrintClick()
 
 void TPreviewFrm::ExportClick(const QString &filter)
 {
-    const QString path =
-        Interaction().SaveFileAs(QStringLiteral("导出"), QString(), filter, FilterSuffix(filter));
+    // The file is named after the report unless the person types another name.
+    QString name = m_report.Title;
+    name.replace(QLatin1Char('/'), QLatin1Char(' ')).replace(QLatin1Char('\\'), QLatin1Char(' '));
+    const QString path = Interaction().SaveFileAs(QStringLiteral("导出"), name, filter, FilterSuffix(filter));
     if (path.isEmpty())
         return;
     TBusyCursor busy;
