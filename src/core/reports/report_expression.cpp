@@ -319,11 +319,18 @@ bool Truth(const QVariant &value)
     return !value.toString().isEmpty();
 }
 
-QVariant NumberResult(double value)
+// A whole number stays whole only when what it was worked out of was: a sum of amounts that happens to be
+// whole (1,440) is still an amount and shows its decimals beside the others (1,440.00).
+QVariant NumberResult(double value, bool fromWhole)
 {
-    if (std::abs(value) < 9e15 && value == std::floor(value))
+    if (fromWhole && std::abs(value) < 9e15 && value == std::floor(value))
         return qlonglong(value);
     return value;
+}
+
+bool IsFraction(const QVariant &value)
+{
+    return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
 }
 
 // Delphi-style date patterns (m month, n minute) in Qt's letters (M month, m minute).
@@ -482,7 +489,7 @@ QVariant EvaluateReportExpr(const TExprNode &node, const TExprContext &context)
             return value;
         if (!ReportNumber(value, number))
             throw EReportError(QStringLiteral("\"%1\" 不是数字").arg(value.toString()));
-        return NumberResult(-number);
+        return NumberResult(-number, !IsFraction(value));
     }
     case TExprNode::Binary:
         break;
@@ -517,10 +524,11 @@ QVariant EvaluateReportExpr(const TExprNode &node, const TExprContext &context)
         b = 0;
     else if (!ReportNumber(right, b))
         throw EReportError(QStringLiteral("\"%1\" 不是数字").arg(right.toString()));
+    const bool whole = !IsFraction(left) && !IsFraction(right);
     if (op == QLatin1String("+"))
-        return NumberResult(a + b);
+        return NumberResult(a + b, whole);
     if (op == QLatin1String("-"))
-        return NumberResult(a - b);
+        return NumberResult(a - b, whole);
     if (op == QLatin1String("*"))
         return a * b;
     // A division by nothing shows nothing rather than an infinity.

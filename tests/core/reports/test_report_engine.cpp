@@ -120,6 +120,9 @@ void TestReportEngine::expressions_data()
     QTest::newRow("date field formatted") << u"[d.Bought]"_s << u"yyyy年mm月dd日"_s << u"2024年01月01日"_s;
     QTest::newRow("date variable") << u"[Date] [Time]"_s << QString() << u"2026-12-12 09:30:05"_s;
     QTest::newRow("arithmetic") << u"[1+2*3-(4/2)]"_s << QString() << u"5"_s;
+    // a sum of amounts that comes out whole is still an amount, with its decimals
+    QTest::newRow("whole sum of amounts") << u"[d.Value+d.Value-1.0]"_s << u",0.00"_s << u"2,000.00"_s;
+    QTest::newRow("whole sum of counts") << u"[Line+1]"_s << u",0.00"_s << u"2"_s;
     QTest::newRow("text joined") << u"[d.Code+'-'+d.Name]"_s << QString() << u"ZC24001-电脑1"_s;
     QTest::newRow("iif") << u"[IIF(d.Value>1000,'贵','廉')]"_s << QString() << u"贵"_s;
     QTest::newRow("quote inside text") << u"[\"a]b\"+'it''s']"_s << QString() << u"a]bit's"_s;
