@@ -1,8 +1,10 @@
 #include "report_engine.h"
 
 #include "barcode.h"
+#include "records/picture.h"
 #include "report_expression.h"
 #include "report_text.h"
+#include "support/errors.h"
 #include "support/interaction.h"
 
 #include <QHash>
@@ -16,6 +18,28 @@ namespace {
 const QChar PagesMark(0xE000);
 constexpr double BarcodeTextHeight = 3.5; // mm under Code 128 bars for the code
 const QColor ErrorColor(0xC0, 0x00, 0x00);
+
+// A picture's image: raster formats decode themselves; a metafile (EMF, WMF) goes through the picture
+// viewer's converter, so it prints as it shows there. Null when the bytes are no picture.
+QImage ReportImage(const QByteArray &bytes)
+{
+    QImage image = QImage::fromData(bytes);
+    if (!image.isNull())
+        return image;
+    QString ext;
+    if (bytes.size() >= 44 && bytes.mid(40, 4) == " EMF")
+        ext = QStringLiteral(".emf");
+    else if (bytes.startsWith("\xD7\xCD\xC6\x9A") || bytes.startsWith(QByteArray("\x01\x00\x09\x00", 4)) ||
+             bytes.startsWith(QByteArray("\x02\x00\x09\x00", 4)))
+        ext = QStringLiteral(".wmf");
+    if (ext.isEmpty())
+        return image;
+    try {
+        return TPicture::FromData(bytes, ext).Image();
+    } catch (const Exception &) {
+        return QImage();
+    }
+}
 
 struct TObjectPlan
 {
@@ -277,7 +301,7 @@ private:
             style.Color = ErrorColor;
             objectPlan.ErrorStyle = m_result.AddStyle(style);
             if (object.Type == TObjectType::Picture && !object.Picture.isEmpty()) {
-                QImage image = QImage::fromData(object.Picture);
+                QImage image = ReportImage(object.Picture);
                 if (!image.isNull()) {
                     m_result.Pictures.push_back(std::move(image));
                     objectPlan.Picture = int(m_result.Pictures.size()) - 1;
@@ -1019,7 +1043,7 @@ private:
             }
             if (bytes.isEmpty())
                 return;
-            QImage image = QImage::fromData(bytes);
+            QImage image = ReportImage(bytes);
             if (image.isNull()) {
                 AddText(content, plan, object.Rect, QStringLiteral("#错误: 图片无法识别"), true, false);
                 return;

@@ -1,10 +1,12 @@
 // Preparing templates into pages: expressions and formats, totals over groups, pages and the report, page
 // breaks with repeated headers, master and detail rows, records side by side, growing text, and templates
 // that name what is not there.
+#include "metafile_fixtures.h"
 #include "reports/report_engine.h"
 #include "reports/report_text.h"
 #include "scripted_interaction.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QTest>
 
@@ -103,6 +105,8 @@ private Q_SLOTS:
     void shrinkingFitsTheBox();
     void numbersNeverWrap_data();
     void numbersNeverWrap();
+    void picturesOfEveryStoredFormat_data();
+    void picturesOfEveryStoredFormat();
     void deepExpressionsAreRefused_data();
     void deepExpressionsAreRefused();
 };
@@ -479,6 +483,42 @@ void TestReportEngine::numbersNeverWrap()
     QCOMPARE(item.Overflows, overflows);
     if (!overflows)
         QVERIFY(ReportTextWidth(item.Text, TReportFont(), item.FontSize) <= width - 2 * ReportTextPadding);
+}
+
+void TestReportEngine::picturesOfEveryStoredFormat_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QImage raster(40, 20, QImage::Format_RGB32);
+    raster.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    raster.save(&buffer, "PNG");
+    QTest::newRow("png") << png;
+    QTest::newRow("wmf") << MetafileFixture::Wmf(40, 20, 0xFF0000);
+    QTest::newRow("emf") << MetafileFixture::Emf(40, 20, 0xFF0000);
+}
+
+// Pictures stored as metafiles print as the picture viewer shows them, like raster ones.
+void TestReportEngine::picturesOfEveryStoredFormat()
+{
+    QFETCH(QByteArray, bytes);
+    TListDataSource pictures({u"Photo"_s}, {{bytes}});
+    TReportObject picture;
+    picture.Type = TObjectType::Picture;
+    picture.Text = u"[d.Photo]"_s;
+    picture.Rect = QRectF(0, 0, 40, 20);
+    TReportTemplate report;
+    report.Bands = {Band(TBandType::MasterData, 20, {picture}, u"d"_s)};
+    const TPreparedReport prepared = Prepare(report, {{u"d"_s, &pictures}});
+    QVERIFY2(prepared.Problems.isEmpty(), qPrintable(prepared.Problems.join(u'\n')));
+    QCOMPARE(prepared.Pages.front().Items.size(), size_t(1));
+    const TPreparedItem &item = prepared.Pages.front().Items.front();
+    QCOMPARE(item.Kind, TPreparedKind::Picture);
+    const QImage &image = prepared.Pictures[size_t(item.Index)];
+    QCOMPARE(image.width() * 20, image.height() * 40);
+    // the filled picture: not white in its middle
+    QVERIFY(image.pixelColor(image.width() / 2, image.height() / 2) != QColor(Qt::white));
 }
 
 void TestReportEngine::deepExpressionsAreRefused_data()
