@@ -1,6 +1,7 @@
 #include "report_render.h"
 #include "report_export_layout.h"
 
+#include <cmath>
 #include <map>
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -283,5 +284,47 @@ QImage ReportPageImage(const TPreparedReport &report, int page, double dpi)
     QPainter painter(&image);
     DrawReportPage(painter, report, page, dotsPerMm);
     painter.end();
+    return image;
+}
+
+QImage ReportItemImage(const TPreparedReport &report, const TPreparedItem &item, double dpi, QRectF *area)
+{
+    if (dpi <= 0 || (item.Kind != TPreparedKind::Line && item.Kind != TPreparedKind::Rect &&
+                     item.Kind != TPreparedKind::Bars))
+        return QImage();
+    const TPreparedStyle &style = ItemStyle(report, item);
+    QRectF box = item.Box.normalized();
+    if (item.Kind == TPreparedKind::Bars) {
+        if (item.Index < 0 || item.Index >= int(report.Shapes.size()) || box.isEmpty())
+            return QImage();
+    } else {
+        const bool filled =
+            item.Kind == TPreparedKind::Rect && style.Fill.isValid() && style.Fill.alpha() > 0;
+        if (style.LineWidth <= 0 && !filled)
+            return QImage();
+        const double half = qMax(0.0, style.LineWidth) / 2;
+        box.adjust(-half, -half, half, half);
+    }
+    const double dotsPerMm = dpi / 25.4;
+    const int left = int(std::floor(box.left() * dotsPerMm));
+    const int top = int(std::floor(box.top() * dotsPerMm));
+    const int right = qMax(left + 1, int(std::ceil(box.right() * dotsPerMm)));
+    const int bottom = qMax(top + 1, int(std::ceil(box.bottom() * dotsPerMm)));
+    // A picture of a page's size at most: a box far off the paper draws nothing worth keeping.
+    if (double(right - left) * (bottom - top) > 64e6)
+        return QImage();
+    QImage image(right - left, bottom - top, QImage::Format_ARGB32_Premultiplied);
+    const int dotsPerMetre = qRound(dotsPerMm * 1000);
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-left, -top);
+    TPagePainter(painter, report, dotsPerMm, dotsPerMm).Draw(item);
+    painter.end();
+    if (area)
+        *area =
+            QRectF(left / dotsPerMm, top / dotsPerMm, (right - left) / dotsPerMm, (bottom - top) / dotsPerMm);
     return image;
 }

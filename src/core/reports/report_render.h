@@ -15,3 +15,9 @@ void DrawReportPage(QPainter &painter, const TPreparedReport &report, int page, 
 
 // The pages as pictures of `dpi` dots per inch on white.
 QImage ReportPageImage(const TPreparedReport &report, int page, double dpi);
+
+// A line, rectangle or barcode of a page alone, at `dpi` on a transparent ground, for the document writers
+// that place pictures rather than draw. Answers the picture and, in area, where it lies on the page (mm):
+// the item's box with the line's width around it, on whole dots of the page's grid, so barcode modules
+// stay whole dots. A null picture for other kinds and for what draws nothing.
+QImage ReportItemImage(const TPreparedReport &report, const TPreparedItem &item, double dpi, QRectF *area);

@@ -1,5 +1,6 @@
 // What a prepared report becomes on paper and in files: barcodes in their boxes, pages drawn at any
 // resolution with text where the engine placed it, and the PDF, JPEG, RTF and .xlsx files read back.
+#include "barcode_reader.h"
 #include "reports/barcode.h"
 #include "reports/report_export.h"
 #include "reports/report_render.h"
@@ -94,6 +95,51 @@ TPreparedReport AssetList(int pages)
         report.Pages.push_back(page);
     }
     return report;
+}
+
+// The asset list with a line under its title and a rectangle around the asset's barcode and code.
+TPreparedReport AssetListWithGraphics()
+{
+    TPreparedReport report = AssetList(1);
+    TPreparedStyle thick;
+    thick.LineWidth = 0.5;
+    const int thickStyle = report.AddStyle(thick);
+    TPreparedItem line;
+    line.Kind = TPreparedKind::Line;
+    line.Style = thickStyle;
+    line.Box = QRectF(10, 19, 190, 0);
+    TPreparedItem rect = line;
+    rect.Kind = TPreparedKind::Rect;
+    rect.Box = QRectF(153, 31, 34, 9);
+    report.Pages.back().Items.push_back(line);
+    report.Pages.back().Items.push_back(rect);
+    return report;
+}
+
+// The pictures of an RTF document: every {\pict ...} group's data decoded, with the group's place.
+QList<std::pair<QImage, qsizetype>> RtfPictures(const QByteArray &rtf)
+{
+    QList<std::pair<QImage, qsizetype>> pictures;
+    static const QRegularExpression pict(QStringLiteral("\\{\\\\pict([^ \\n{}]*)\\n([0-9a-f\\n]*)\\}"));
+    const QString text = QString::fromLatin1(rtf);
+    for (auto match = pict.globalMatch(text); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        QString hex = found.captured(2);
+        hex.remove(QLatin1Char('\n'));
+        pictures.append({QImage::fromData(QByteArray::fromHex(hex.toLatin1())), found.capturedStart()});
+    }
+    return pictures;
+}
+
+// The picture on white, as a scanner sees the printed page.
+QImage OnWhite(const QImage &picture)
+{
+    QImage page(picture.size(), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    painter.drawImage(0, 0, picture);
+    painter.end();
+    return page;
 }
 
 // The smallest rectangle holding the pixels darker than mid grey inside the area.
@@ -469,6 +515,63 @@ private Q_SLOTS:
         QVERIFY(code < rtf.indexOf("\\page"));
         QVERIFY(rtf.contains("ZC24002"));
         QVERIFY(rtf.indexOf("\\page") < rtf.indexOf("ZC24002"));
+    }
+
+    // Lines, frames and barcodes go into the documents as pictures where the page drew them; the barcode
+    // still scans.
+    void rtfKeepsLinesFramesAndBarcodes()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("清单.rtf"));
+        ExportReportRtf(AssetListWithGraphics(), path);
+        const QByteArray rtf = ReadFile(path);
+        QCOMPARE(rtf.count('{'), rtf.count('}'));
+        const auto pictures = RtfPictures(rtf);
+        QCOMPARE(pictures.size(), 3);
+        QStringList codes;
+        for (const auto &[picture, at] : pictures) {
+            QVERIFY(!picture.isNull());
+            QVERIFY(!Ink(OnWhite(picture), picture.rect()).isEmpty());
+            codes += ReadBarcodes(OnWhite(picture));
+            // Each is a shape placed on the page, not a picture in the text's flow.
+            QVERIFY(rtf.lastIndexOf("{\\shp{", at) > rtf.lastIndexOf("\\par", at));
+        }
+        QCOMPARE(codes, QStringList{Code});
+        // The barcode stands where its box is: 155 mm from the paper's left side, 32 mm from its top.
+        static const QRegularExpression place(
+            QStringLiteral("\\\\shpleft(\\d+)\\\\shptop(\\d+)\\\\shpright(\\d+)\\\\shpbottom(\\d+)"));
+        const QRegularExpressionMatch first = place.match(QString::fromLatin1(rtf));
+        QVERIFY(first.hasMatch());
+        const QList<int> twips{8787, 1814, 10488, 2069}; // 155, 32, 185, 36.5 mm
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(qAbs(first.captured(i + 1).toInt() - twips.at(i)) <= 6, qPrintable(first.captured()));
+        // The text keeps its table rows.
+        QCOMPARE(rtf.count("\\trowd"), 2);
+    }
+
+    void xlsxKeepsLinesFramesAndBarcodes()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("清单.xlsx"));
+        ExportReportXlsx(AssetListWithGraphics(), path);
+        const QString drawing = ReadZipEntry(path, QStringLiteral("xl/drawings/drawing1.xml"));
+        QCOMPARE(drawing.count(QStringLiteral("<xdr:pic>")), 3);
+        QStringList codes;
+        for (int i = 1; i <= 3; ++i) {
+            const QImage picture =
+                QImage::fromData(ReadZipEntryBytes(path, QStringLiteral("xl/media/image%1.png").arg(i)));
+            QVERIFY(!picture.isNull());
+            codes += ReadBarcodes(OnWhite(picture));
+        }
+        QCOMPARE(codes, QStringList{Code});
+        // The barcode lies over the asset's row (the third) in the column that starts at its left edge.
+        QVERIFY2(
+            drawing.contains(QStringLiteral("<xdr:from><xdr:col>3</xdr:col><xdr:colOff>0</xdr:colOff>"
+                                            "<xdr:row>2</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from>")),
+            qPrintable(drawing));
+        // The framed cells keep their borders.
+        const QString styles = ReadZipEntry(path, QStringLiteral("xl/styles.xml"));
+        QVERIFY2(styles.contains(QStringLiteral("<left style=\"thin\">")), qPrintable(styles));
     }
 
     void xlsxPlacesTextAndNumbers()
