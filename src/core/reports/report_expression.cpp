@@ -537,6 +537,11 @@ QVariant EvaluateReportExpr(const TExprNode &node, const TExprContext &context)
     return a / b;
 }
 
+bool IsReportNumberFormat(const QString &format)
+{
+    return !IsDateFormat(format) && (format.contains(QLatin1Char('0')) || format.contains(QLatin1Char('#')));
+}
+
 QString FormatReportValue(const QVariant &value, const QString &format)
 {
     if (value.isNull() || !value.isValid())
