@@ -108,6 +108,8 @@ private Q_SLOTS:
     void exportWritesTheChosenFormat_data();
     void exportWritesTheChosenFormat();
     void exportFailureKeepsTheWindowOpen();
+    void exportSuggestsTheReportsTitle_data();
+    void exportSuggestsTheReportsTitle();
     void environmentFaultsAreMessages_data();
     void environmentFaultsAreMessages();
     void escCloses();
@@ -373,6 +375,32 @@ void TestPreviewFrm::exportFailureKeepsTheWindowOpen()
     QCOMPARE(scripted->Messages.first().Kind, TMsgKind::Error);
     QVERIFY(frm.isVisible());
     QCOMPARE(frm.PageIndex(), 0);
+}
+
+// The export's file chooser starts with the report's title as the file name, not the window's caption; a
+// title with slashes still names one file.
+void TestPreviewFrm::exportSuggestsTheReportsTitle_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("suggested");
+    QTest::newRow("plain") << u"固定资产折旧表"_s << u"固定资产折旧表"_s;
+    QTest::newRow("slashes") << u"2026/12 月折旧\\明细"_s << u"2026 12 月折旧 明细"_s;
+}
+
+void TestPreviewFrm::exportSuggestsTheReportsTitle()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, suggested);
+    TScriptedScope scripted;
+    TPreparedReport report = ThreePages();
+    report.Title = title;
+    TPreviewFrm frm(report);
+    QVERIFY(ShowActive(&frm));
+    QVERIFY(frm.windowTitle() != suggested);
+    for (QAction *action : frm.ExportMenu()->actions())
+        action->trigger(); // each chooser cancelled
+    QCOMPARE(scripted->SuggestedNames, QStringList(ReportExportFilters().size(), suggested));
+    QVERIFY(scripted->Messages.isEmpty());
 }
 
 // A folder that is not there, a disk that fills up (a file-size limit fails writes the way a full disk does)
