@@ -8,7 +8,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES := cmake ninja-build g++ pkg-config lld \
 	qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-psql tdsodbc \
 	qt6-charts-dev qt6-tools-dev qt6-documentation-tools libqt6opengl6-dev libgl-dev qt6-image-formats-plugins qt6-svg-dev libemf2svg-dev libwmf-dev \
-	libsqlite3-dev libfreexl-dev libminizip-dev libxlsxwriter-dev libzint-dev libbenchmark-dev sqlite3 poppler-utils \
+	libsqlite3-dev libfreexl-dev libminizip-dev libxlsxwriter-dev libzint-dev libzbar-dev libbenchmark-dev sqlite3 poppler-utils \
 	fonts-noto-cjk fonts-dejavu-core qt6-translations-l10n
 
 .PHONY: deps configure build run test test-pg bench deb deb-check sanitize clean

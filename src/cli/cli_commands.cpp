@@ -94,7 +94,7 @@ Usage:
                                assets (the same conditions) into FILE: PDF, JPEG (one picture
                                per page: list.jpg becomes list_1.jpg, list_2.jpg, ... when there
                                are several), RTF or a spreadsheet, by its extension (.pdf,
-                               .jpg, .jpeg, .rtf, .xls, .xlsx); the asset list is the
+                               .jpg, .jpeg, .rtf, .xlsx); the asset list is the
                                template's data set d, the company's data and the operator of
                                --user its variables (u_Company, u_Operator, ...). An Id
                                without a template prints an empty report
@@ -424,9 +424,7 @@ bool TakeOption(QList<QPair<QString, QString>> &options, const QString &name, QS
 // The extensions ExportReport writes.
 bool IsReportFile(const QString &path)
 {
-    static const QStringList suffixes{QStringLiteral("pdf"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                                      QStringLiteral("rtf"), QStringLiteral("xls"), QStringLiteral("xlsx")};
-    return suffixes.contains(QFileInfo(path).suffix().toLower());
+    return ReportExportExtensions().contains(QLatin1Char('.') + QFileInfo(path).suffix().toLower());
 }
 
 // Every template: Id, group and title.
@@ -471,7 +469,8 @@ int Report(const QStringList &arguments, const QString &dbFile)
         return 2;
     }
     if (!IsReportFile(out)) {
-        PrintError(QStringLiteral("不能输出这种文件: %1 (可以是 .pdf, .jpg, .rtf, .xls 或 .xlsx)").arg(out));
+        PrintError(QStringLiteral("不能输出这种文件: %1 (可以是 %2)")
+                       .arg(out, ReportExportExtensions().join(QStringLiteral(", "))));
         return 2;
     }
     TAssetWhere conditions;
@@ -497,7 +496,15 @@ int Report(const QStringList &arguments, const QString &dbFile)
         TProjRep rep;
         rep.AddDataSet(QStringLiteral("d"), assets.DataSet());
         rep.LoadTemplate(id);
-        ExportReport(rep.Prepare(), QFileInfo(out).absoluteFilePath());
+        const TPreparedReport prepared = rep.Prepare();
+        ExportReport(prepared, QFileInfo(out).absoluteFilePath());
+        // The file shows the errors marked as the preview does; a script learns of them from the exit code.
+        if (!prepared.Problems.isEmpty()) {
+            PrintError(QStringLiteral("报表模板 %1 有错误, 文件 %2 中已标出:").arg(id).arg(out));
+            for (const QString &problem : prepared.Problems)
+                std::fprintf(Err, "  %s\n", qUtf8Printable(problem));
+            return 1;
+        }
     } catch (const EConvertError &error) {
         PrintError(error.Message()); // conditions that name no month
         return 2;
@@ -763,14 +770,16 @@ int Depreciation(const QStringList &arguments, const QString &dbFile)
         return 2;
     }
     int year = 0, month = 0;
+    bool hasMonth = false;
     QString kind, dept;
     for (const auto &[name, value] : options) {
         bool ok = true;
         if (name == QLatin1String("year"))
             year = value.toInt(&ok);
-        else if (name == QLatin1String("month"))
+        else if (name == QLatin1String("month")) {
             month = value.toInt(&ok);
-        else if (name == QLatin1String("kind"))
+            hasMonth = true;
+        } else if (name == QLatin1String("kind"))
             kind = value;
         else if (name == QLatin1String("dept"))
             dept = value;
@@ -781,7 +790,8 @@ int Depreciation(const QStringList &arguments, const QString &dbFile)
             return 2;
         }
     }
-    if (year < 1 || year > 9999 || month < 0 || month > 12) {
+    // A month of 0 or 13 is a mistake, not a request for the yearly table, which comes without --month.
+    if (year < 1 || year > 9999 || (hasMonth && (month < 1 || month > 12))) {
         PrintError(QStringLiteral("depreciation 需要 --year 年份 (1-9999), --month 月份 (1-12)"));
         return 2;
     }

@@ -39,9 +39,10 @@ QString TScriptedInteraction::OpenFileName(const QString &, const QString &, con
     return FileAnswers.isEmpty() ? QString() : FileAnswers.dequeue();
 }
 
-QString TScriptedInteraction::SaveFileName(const QString &, const QString &, const QString &filter)
+QString TScriptedInteraction::SaveFileName(const QString &, const QString &dir, const QString &filter)
 {
     FileFilters.append(filter);
+    SuggestedNames.append(dir);
     return FileAnswers.isEmpty() ? QString() : FileAnswers.dequeue();
 }
 

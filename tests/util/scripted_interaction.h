@@ -28,6 +28,7 @@ public:
     QList<QStringList> StartedPrograms;          // program followed by its arguments
     QList<QPair<QString, QString>> InputPrompts; // caption and prompt of each input box
     QStringList FileFilters;                     // the filter of each open or save chooser
+    QStringList SuggestedNames;                  // the folder or file name each save chooser starts with
 
     // Answers, taken in order.
     QQueue<TMsgButton> MessageAnswers;

@@ -60,15 +60,16 @@ TCustomAssetSumset::TCustomAssetSumset(QObject *parent) : TQzClientDataSet(paren
         int Width;
         const char *Format;
     };
-    // the amounts are money: shown with two decimals and written so by every export
+    // the amounts are money and the shares percentages: both shown with two decimals and written so by every
+    // export
     static const TColumn columns[] = {
         {TFieldType::String, "ItemName", 50, "项目", 120, ""},
         {TFieldType::Integer, "Amount", 0, "数量", 50, ""},
         {TFieldType::Currency, "OriginValue", 0, "原值", 80, ",0.00"},
         {TFieldType::Currency, "EndValue", 0, "残值", 80, ",0.00"},
         {TFieldType::Currency, "NetValue", 0, "净值", 80, ",0.00"},
-        {TFieldType::Float, "OriginValuePercent", 0, "原值占有率(%)", 80, ""},
-        {TFieldType::Float, "NetValuePercent", 0, "净值占有率(%)", 80, ""},
+        {TFieldType::Float, "OriginValuePercent", 0, "原值占有率(%)", 80, "0.00"},
+        {TFieldType::Float, "NetValuePercent", 0, "净值占有率(%)", 80, "0.00"},
     };
     for (const TColumn &column : columns) {
         TField *field = AddFieldDef(column.Type, QString::fromLatin1(column.Name), column.Size, true,

@@ -1,4 +1,7 @@
 #include "designer_layout.h"
+#include "prepared_report.h"
+#include "report_expression.h"
+#include "report_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -500,4 +503,18 @@ QList<TObjectRef> DropField(TReportTemplate &report, int band, const QPointF &po
     headerBand.Objects.append(title);
     added.append({header, int(headerBand.Objects.size()) - 1});
     return added;
+}
+
+bool AmountOverflows(const TReportObject &object)
+{
+    if (object.Type != TObjectType::Text || !IsReportNumberFormat(object.Format))
+        return false;
+    const TParsedText parsed = ParseReportText(object.Text);
+    if (parsed.Parts.size() != 1 || !parsed.Parts.front().Expr)
+        return false;
+    const QString widest = FormatReportValue(QVariant(WidestReportAmount), object.Format);
+    const double width = std::max(0.0, object.Rect.width() - 2 * ReportTextPadding);
+    const TTextLayout layout = LayoutReportText(widest, object.Font, width, false, 1e9);
+    return layout.Lines.size() != 1 ||
+           ReportTextWidth(layout.Lines.front(), object.Font, layout.FontSize) > width + 1e-6;
 }

@@ -109,3 +109,10 @@ QList<TObjectRef> PasteObjects(TReportTemplate &report, int band, const QByteArr
 // the field's caption goes into the column header band above it too, at the same x.
 QList<TObjectRef> DropField(TReportTemplate &report, int band, const QPointF &point, const QString &dataSet,
                             const QString &field, const QString &caption);
+
+// The widest amount a cell showing amounts must have room for.
+inline constexpr double WidestReportAmount = 999999999.99;
+// A text object showing one expression through a number format, too narrow for the widest amount in that
+// format even at the smallest font the engine shrinks numbers to: the designer marks it, as the preview
+// marks a number that overflowed.
+bool AmountOverflows(const TReportObject &object);

@@ -2,6 +2,7 @@
 // A prepared report: finished pages of device-independent primitives in millimetres, which one renderer
 // draws on screen, on paper, into PDF and pictures, and which the RTF and spreadsheet writers place.
 
+#include "barcode.h"
 #include "report_template.h"
 
 #include <QImage>
@@ -29,7 +30,7 @@ enum class TPreparedKind : quint8
     Line,    // from Box's top left to its bottom right
     Rect,    // a rectangle outline (and fill)
     Picture, // Pictures[Index] scaled into Box (aspect kept when KeepAspect)
-    Bars     // Shapes[Index]: filled rectangles in mm from Box's top left (a barcode)
+    Bars     // Shapes[Index]: a barcode, its modules placed in Box when drawn
 };
 
 // Text keeps this distance (mm) from the left and right sides of its box; the engine breaks lines to the
@@ -42,6 +43,8 @@ struct TPreparedItem
     bool KeepAspect = true;
     // Text holding exactly one number (an amount, a count) shown as Text: spreadsheets store Number.
     bool IsNumber = false;
+    // A number wider than its box even at the smallest font: the preview marks the box.
+    bool Overflows = false;
     int Style = 0;
     int Index = -1; // Picture, Bars
     QRectF Box;     // mm from the page's top left corner
@@ -63,10 +66,12 @@ struct TPreparedPage
 
 struct TPreparedReport
 {
+    // The template's title: the PDF's document title, the workbook's sheet name, the suggested file name.
+    QString Title;
     std::vector<TPreparedPage> Pages;
     std::vector<TPreparedStyle> Styles;
     std::vector<QImage> Pictures;
-    std::vector<QList<QRectF>> Shapes;
+    std::vector<TBarcodeShape> Shapes;
     // Messages about the template met while preparing (a missing data set or field, an expression that does
     // not parse); the pages show them in place too.
     QStringList Problems;

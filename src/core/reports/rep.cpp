@@ -5,6 +5,7 @@
 #include "data/record_set.h"
 #include "settings/company.h"
 #include "support/interaction.h"
+#include "support/messages.h"
 #include "users/operator.h"
 #include "users/rights.h"
 
@@ -182,7 +183,18 @@ void TRep::Preview(int id)
 
 void TRep::Design(int id)
 {
-    LoadTemplate(id);
+    try {
+        LoadTemplate(id);
+    } catch (const EReportError &error) {
+        // A damaged template opens as a blank one with the reason; the stored bytes stay as they are unless
+        // the person saves, so nothing is lost by looking.
+        m_template.Clear();
+        m_templateId = id;
+        ShowWarning(QStringLiteral(
+                        "报表模板 %1 已损坏, 设计器以空白模板打开.\r\n%2\r\n不保存就不会改动数据库中的模板.")
+                        .arg(id)
+                        .arg(error.Message()));
+    }
     if (TReportWindows *windows = ReportWindows())
         windows->ShowDesigner(*this);
 }

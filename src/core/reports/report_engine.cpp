@@ -1,8 +1,10 @@
 #include "report_engine.h"
 
 #include "barcode.h"
+#include "records/picture.h"
 #include "report_expression.h"
 #include "report_text.h"
+#include "support/errors.h"
 #include "support/interaction.h"
 
 #include <QHash>
@@ -16,6 +18,28 @@ namespace {
 const QChar PagesMark(0xE000);
 constexpr double BarcodeTextHeight = 3.5; // mm under Code 128 bars for the code
 const QColor ErrorColor(0xC0, 0x00, 0x00);
+
+// A picture's image: raster formats decode themselves; a metafile (EMF, WMF) goes through the picture
+// viewer's converter, so it prints as it shows there. Null when the bytes are no picture.
+QImage ReportImage(const QByteArray &bytes)
+{
+    QImage image = QImage::fromData(bytes);
+    if (!image.isNull())
+        return image;
+    QString ext;
+    if (bytes.size() >= 44 && bytes.mid(40, 4) == " EMF")
+        ext = QStringLiteral(".emf");
+    else if (bytes.startsWith("\xD7\xCD\xC6\x9A") || bytes.startsWith(QByteArray("\x01\x00\x09\x00", 4)) ||
+             bytes.startsWith(QByteArray("\x02\x00\x09\x00", 4)))
+        ext = QStringLiteral(".wmf");
+    if (ext.isEmpty())
+        return image;
+    try {
+        return TPicture::FromData(bytes, ext).Image();
+    } catch (const Exception &) {
+        return QImage();
+    }
+}
 
 struct TObjectPlan
 {
@@ -91,6 +115,7 @@ public:
 
     TPreparedReport Run()
     {
+        m_result.Title = m_template.Title;
         Plan();
         StartPage(true);
         for (TSection &section : m_sections) {
@@ -230,6 +255,7 @@ private:
     {
         auto plan = std::make_unique<TBandPlan>();
         plan->Band = &band;
+        const TWhere where(*this, band);
         const bool data = band.Type == TBandType::MasterData || band.Type == TBandType::DetailData;
         if (data) {
             plan->Source = m_dataSets.value(band.DataSet);
@@ -254,11 +280,12 @@ private:
         if (band.Type == TBandType::DetailData && !band.Relation.isEmpty())
             plan->DetailField = -2; // resolved when the master is known
         for (const TReportObject &object : band.Objects) {
+            const TWhere where(*this, band, object.Text);
             TObjectPlan objectPlan;
             objectPlan.Object = &object;
             objectPlan.Parsed = ParseReportText(object.Text);
             if (!objectPlan.Parsed.Error.isEmpty())
-                Problem(QStringLiteral("%1: %2").arg(object.Name, objectPlan.Parsed.Error));
+                Problem(objectPlan.Parsed.Error);
             for (auto &part : objectPlan.Parsed.Parts) {
                 if (part.Expr)
                     Resolve(*part.Expr);
@@ -274,7 +301,7 @@ private:
             style.Color = ErrorColor;
             objectPlan.ErrorStyle = m_result.AddStyle(style);
             if (object.Type == TObjectType::Picture && !object.Picture.isEmpty()) {
-                QImage image = QImage::fromData(object.Picture);
+                QImage image = ReportImage(object.Picture);
                 if (!image.isNull()) {
                     m_result.Pictures.push_back(std::move(image));
                     objectPlan.Picture = int(m_result.Pictures.size()) - 1;
@@ -370,11 +397,35 @@ private:
         return &plan;
     }
 
+    // A message names the band and the expression it was met in, so a script's log says where to look.
     void Problem(const QString &message)
     {
-        if (!m_result.Problems.contains(message))
-            m_result.Problems.append(message);
+        const QString full = m_where.isEmpty() ? message : QStringLiteral("%1: %2").arg(m_where, message);
+        if (!m_result.Problems.contains(full))
+            m_result.Problems.append(full);
     }
+
+    // The place problems are met in while it lives: the band and, when given, the object's text.
+    class TWhere
+    {
+    public:
+        TWhere(TPreparer &preparer, const TReportBand &band, const QString &text = QString())
+            : m_preparer(preparer), m_saved(preparer.m_where)
+        {
+            QString shown = text.simplified();
+            if (shown.size() > 80)
+                shown = shown.left(77) + QStringLiteral("...");
+            m_preparer.m_where = shown.isEmpty() ? QStringLiteral("数据区 %1").arg(band.Name)
+                                                 : QStringLiteral("数据区 %1 的 %2").arg(band.Name, shown);
+        }
+        ~TWhere() { m_preparer.m_where = m_saved; }
+        TWhere(const TWhere &) = delete;
+        TWhere &operator=(const TWhere &) = delete;
+
+    private:
+        TPreparer &m_preparer;
+        QString m_saved;
+    };
 
     static int RowCount(const TReportDataSource *source) { return source ? source->RowCount() : 0; }
 
@@ -833,6 +884,7 @@ private:
     {
         const TReportObject &object = *plan.Object;
         const QRectF box = object.Rect;
+        const TWhere where(*this, *band.Band, object.Text);
         switch (object.Type) {
         case TObjectType::Line: {
             TPreparedItem item;
@@ -928,8 +980,12 @@ private:
     {
         const TReportObject &object = *plan.Object;
         const double width = std::max(0.0, box.width() - 2 * ReportTextPadding);
-        const TTextLayout layout = LayoutReportText(text, object.Font, width, object.WordWrap,
-                                                    object.AutoShrink && !object.Stretch ? box.height() : 0);
+        // A number never breaks: wider than its cell, it gets a smaller font, and at the smallest one the
+        // cell is marked as overflowing rather than losing digits.
+        const bool oneLine = isNumber && !text.contains(QLatin1Char('\n'));
+        const double shrinkTo = object.AutoShrink && !object.Stretch ? box.height() : oneLine ? 1e9 : 0;
+        const TTextLayout layout =
+            LayoutReportText(text, object.Font, width, object.WordWrap && !oneLine, shrinkTo);
         const double height = layout.Height();
         if (object.Stretch && height > box.height())
             box.setHeight(height);
@@ -951,6 +1007,8 @@ private:
         item.TextTop = std::max(0.0, item.TextTop);
         item.IsNumber = isNumber;
         item.Number = number;
+        item.Overflows = oneLine && layout.Lines.size() == 1 &&
+                         ReportTextWidth(layout.Lines.front(), object.Font, layout.FontSize) > width + 1e-6;
         Add(content, std::move(item), pages);
     }
 
@@ -985,7 +1043,7 @@ private:
             }
             if (bytes.isEmpty())
                 return;
-            QImage image = QImage::fromData(bytes);
+            QImage image = ReportImage(bytes);
             if (image.isNull()) {
                 AddText(content, plan, object.Rect, QStringLiteral("#错误: 图片无法识别"), true, false);
                 return;
@@ -1030,7 +1088,7 @@ private:
             AddText(content, plan, object.Rect, QStringLiteral("#错误: %1").arg(shape.Error), true, false);
             return;
         }
-        m_result.Shapes.push_back(std::move(shape.Bars));
+        m_result.Shapes.push_back(std::move(shape));
         TPreparedItem item;
         item.Kind = TPreparedKind::Bars;
         item.Style = plan.Style;
@@ -1074,6 +1132,7 @@ private:
     QHash<const TBandPlan *, TRelationIndex> m_relations;
     QHash<const TReportDataSource *, int> m_rows;
     std::vector<std::pair<int, int>> m_pagesItems;
+    QString m_where; // the band and expression being worked on, for messages
     double m_footerHeight = 0;
     double m_y = 0;
     double m_bodyTop = 0;

@@ -20,6 +20,8 @@ namespace {
 // Dots per inch of the PDF's coordinates: fine enough that positions in hundredths of a millimetre and
 // thin frame lines keep their place.
 constexpr int PdfResolution = 1200;
+// Barcode modules are whole dots of a 300 dpi printer, and so of a 600 and 1200 dpi one.
+constexpr double PdfBarcodeDotsPerMm = 300 / 25.4;
 constexpr int JpegQuality = 90;
 
 QPageLayout PageLayout(const QSizeF &size)
@@ -146,6 +148,7 @@ QByteArray PdfBytes(const TPreparedReport &report, const QString &path)
         QPdfWriter writer(&buffer);
         writer.setResolution(PdfResolution);
         writer.setCreator(QStringLiteral("澜石固定资产管理系统"));
+        writer.setTitle(report.Title);
         // An empty report still makes a valid document: one blank sheet.
         const QSizeF firstSize = report.PageCount() > 0 ? report.Pages.front().Size : QSizeF(210, 297);
         writer.setPageLayout(PageLayout(firstSize));
@@ -161,7 +164,7 @@ QByteArray PdfBytes(const TPreparedReport &report, const QString &path)
                     writer.setPageLayout(PageLayout(size));
                 writer.newPage();
             }
-            DrawReportPage(painter, report, page, dotsPerMm);
+            DrawReportPage(painter, report, page, dotsPerMm, PdfBarcodeDotsPerMm);
         }
         if (!painter.end())
             throw Exception(CannotWriteMessage(path, QStringLiteral("无法生成 PDF 文档")));
@@ -216,15 +219,23 @@ void ExportReport(const TPreparedReport &report, const QString &path)
         ExportReportJpeg(report, path);
     else if (suffix == QLatin1String("rtf"))
         ExportReportRtf(report, path);
-    else if (suffix == QLatin1String("xls") || suffix == QLatin1String("xlsx"))
+    else if (suffix == QLatin1String("xlsx"))
         ExportReportXlsx(report, path);
     else
-        throw Exception(QStringLiteral("不支持导出为这种文件: %1\r\n请选择 PDF、JPEG、RTF 或 Excel 文件。")
-                            .arg(QDir::toNativeSeparators(path)));
+        // A workbook is written as .xlsx only: a file named .xls would hold what its name denies.
+        throw Exception(
+            QStringLiteral("不支持导出为这种文件: %1\r\n可以导出的文件: %2")
+                .arg(QDir::toNativeSeparators(path), ReportExportExtensions().join(QStringLiteral(", "))));
+}
+
+QStringList ReportExportExtensions()
+{
+    return {QStringLiteral(".pdf"), QStringLiteral(".jpg"), QStringLiteral(".jpeg"), QStringLiteral(".rtf"),
+            QStringLiteral(".xlsx")};
 }
 
 QStringList ReportExportFilters()
 {
-    return {QStringLiteral("Excel 文件|*.xls;*.xlsx"), QStringLiteral("JPEG 图片|*.jpg"),
+    return {QStringLiteral("Excel 文件|*.xlsx"), QStringLiteral("JPEG 图片|*.jpg"),
             QStringLiteral("RTF 文档|*.rtf"), QStringLiteral("PDF 文档|*.pdf")};
 }

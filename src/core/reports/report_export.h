@@ -14,14 +14,18 @@ void ExportReportPdf(const TPreparedReport &report, const QString &path);
 // One JPEG per page named after path: a one-page report is written to path itself, a longer one to
 // "name_1.jpg", "name_2.jpg", … beside it. Answers the files written.
 QStringList ExportReportJpeg(const TPreparedReport &report, const QString &path, double dpi = 150);
-// RTF: the text in reading order, rows of text that line up as table rows, page breaks between pages.
+// RTF: the text in reading order, rows of text that line up as table rows, page breaks between pages;
+// pictures in the text, lines, rectangles and barcodes as pictures placed on the page where they were drawn.
 void ExportReportRtf(const TPreparedReport &report, const QString &path);
-// .xlsx: text placed into rows and columns by position, numbers stored as numbers, one sheet.
+// .xlsx: text placed into rows and columns by position, numbers stored as numbers, one sheet; frames of text
+// as cell borders, pictures, lines, rectangles and barcodes as pictures over the cells.
 void ExportReportXlsx(const TPreparedReport &report, const QString &path);
 
-// The writer the file's extension names (.pdf, .jpg/.jpeg, .rtf, .xls/.xlsx, any case); throws Exception
-// for another extension.
+// The writer the file's extension names (.pdf, .jpg/.jpeg, .rtf, .xlsx, any case); throws Exception naming
+// the extensions it writes for another one (.xls too: the workbook it writes is .xlsx).
 void ExportReport(const TPreparedReport &report, const QString &path);
+// The extensions ExportReport writes, with their dots.
+QStringList ReportExportExtensions();
 
 // The choices of the preview's export menu, in the menu's order, in the file dialog's "text|*.ext" form.
 QStringList ReportExportFilters();

@@ -9,6 +9,10 @@
 // The style an item names; a plain one for a number out of range.
 const TPreparedStyle &ItemStyle(const TPreparedReport &report, const TPreparedItem &item);
 
+// The document writers place lines, frames and barcodes as pictures of a printer's resolution, barcode
+// modules on whole dots of it.
+inline constexpr double ReportGraphicDpi = 300;
+
 // Boxes whose edges lie this close (mm) line up.
 inline constexpr double ReportEdgeTolerance = 1.0;
 

@@ -1,6 +1,7 @@
 // The RTF writer: the pages' text in reading order, rows of several boxes as table rows.
 #include "report_export.h"
 #include "report_export_layout.h"
+#include "report_render.h"
 
 #include "support/gbk_codec.h"
 #include "support/safe_file.h"
@@ -44,6 +45,34 @@ void AppendText(QByteArray &out, const QString &text)
     }
 }
 
+// A picture as an RTF picture group shown at size (mm); empty for a picture that cannot be encoded.
+QByteArray PictGroup(const QImage &picture, const QSizeF &size)
+{
+    if (picture.isNull() || size.isEmpty())
+        return QByteArray();
+    // Photographs stay JPEG; pictures with transparency become PNG.
+    const bool jpeg = !picture.hasAlphaChannel();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, jpeg ? "jpeg" : "png");
+    if (jpeg)
+        writer.setQuality(90);
+    if (!writer.write(picture))
+        return QByteArray();
+    QByteArray out = QByteArray("{\\pict") + (jpeg ? "\\jpegblip" : "\\pngblip") + "\\picw" +
+                     QByteArray::number(picture.width()) + "\\pich" + QByteArray::number(picture.height()) +
+                     "\\picwgoal" + QByteArray::number(Twips(size.width())) + "\\pichgoal" +
+                     QByteArray::number(Twips(size.height())) + '\n';
+    const QByteArray hex = bytes.toHex();
+    for (qsizetype i = 0; i < hex.size(); i += 128) {
+        out += hex.mid(i, 128);
+        out += '\n';
+    }
+    out += '}';
+    return out;
+}
+
 class TRtfWriter
 {
 public:
@@ -75,6 +104,7 @@ private:
     double m_left = 0;      // mm, the left margin
     double m_top = 0;       // mm, the top margin
     double m_right = 0;     // mm from the paper's left side, where the content ends
+    int m_shapes = 0;
 
     const TPreparedStyle &Style(const TPreparedItem &item) const { return ItemStyle(m_report, item); }
 
@@ -180,6 +210,7 @@ private:
 
     void WritePage(const TPreparedPage &page)
     {
+        WriteGraphics(page);
         double flow = m_top; // where the text so far ends, mm from the page's top
         for (const QList<const TPreparedItem *> &row : ReadingRows(page)) {
             const double top = row.front()->Box.top();
@@ -328,26 +359,35 @@ private:
                          qMax(1, qRound(size.height() * PictureDpi / 25.4)));
         if (picture.width() > most.width() || picture.height() > most.height())
             picture = picture.scaled(most, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        // Photographs stay JPEG; pictures with transparency become PNG.
-        const bool jpeg = !picture.hasAlphaChannel();
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, jpeg ? "jpeg" : "png");
-        if (jpeg)
-            writer.setQuality(90);
-        if (!writer.write(picture))
-            return;
-        m_body += QByteArray("{\\pict") + (jpeg ? "\\jpegblip" : "\\pngblip") + "\\picw" +
-                  QByteArray::number(picture.width()) + "\\pich" + QByteArray::number(picture.height()) +
-                  "\\picwgoal" + QByteArray::number(Twips(size.width())) + "\\pichgoal" +
-                  QByteArray::number(Twips(size.height())) + '\n';
-        const QByteArray hex = bytes.toHex();
-        for (qsizetype i = 0; i < hex.size(); i += 128) {
-            m_body += hex.mid(i, 128);
-            m_body += '\n';
+        m_body += PictGroup(picture, size);
+    }
+
+    // The lines, rectangles and barcodes of a page as pictures in shapes placed on the page where they were
+    // drawn, behind the text, so the text flows as without them. They are anchored to a paragraph of no
+    // height at the page's start.
+    void WriteGraphics(const TPreparedPage &page)
+    {
+        QByteArray shapes;
+        for (const TPreparedItem &item : page.Items) {
+            QRectF area;
+            const QImage image = ReportItemImage(m_report, item, ReportGraphicDpi, &area);
+            const QByteArray pict = PictGroup(image, area.size());
+            if (pict.isEmpty())
+                continue;
+            ++m_shapes;
+            shapes += "{\\shp{\\*\\shpinst\\shpleft" + QByteArray::number(Twips(area.left())) + "\\shptop" +
+                      QByteArray::number(Twips(area.top())) + "\\shpright" +
+                      QByteArray::number(Twips(area.right())) + "\\shpbottom" +
+                      QByteArray::number(Twips(area.bottom())) +
+                      "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpwrk0"
+                      "\\shpfblwtxt1\\shpz" +
+                      QByteArray::number(m_shapes) + "\\shplid" + QByteArray::number(1024 + m_shapes) +
+                      "{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn fBehindDocument}{\\sv 1}}"
+                      "{\\sp{\\sn fLayoutInCell}{\\sv 0}}{\\sp{\\sn pib}{\\sv " +
+                      pict + "}}}}\n";
         }
-        m_body += '}';
+        if (!shapes.isEmpty())
+            m_body += "\\pard\\plain\\sl-1\\slmult0\\fs2 " + shapes + "\\par\n";
     }
 };
 

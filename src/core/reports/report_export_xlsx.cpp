@@ -1,11 +1,13 @@
 // The spreadsheet writer: the pages' text placed into rows and columns by position, one page after another.
 #include "report_export.h"
 #include "report_export_layout.h"
+#include "report_render.h"
 
 #include "exchange/xlsx_cells.h"
 #include "support/errors.h"
 #include "support/safe_file.h"
 
+#include <cmath>
 #include <list>
 #include <QBuffer>
 #include <QHash>
@@ -24,8 +26,10 @@ constexpr double WidestColumn = 255;
 
 // The sheet's number format that shows a value the way the report showed it: thousands separators and
 // decimals as in the text, text around the number as literal text ("合计: 1,234.50").
-QByteArray NumberFormat(const QString &shown)
+QByteArray NumberFormat(QString shown)
 {
+    // A number the page broke over lines is still one number.
+    shown.remove(QLatin1Char('\n'));
     static const QRegularExpression number(QStringLiteral("[-+]?(\\d[\\d,]*)(?:\\.(\\d+))?"));
     const QRegularExpressionMatch match = number.match(shown);
     if (!match.hasMatch())
@@ -44,6 +48,31 @@ QByteArray NumberFormat(const QString &shown)
     // A format has room for a limited text; a long decoration is dropped rather than cut.
     const QByteArray bytes = decorated.toUtf8();
     return bytes.size() < 120 ? bytes : format.toUtf8();
+}
+
+// The number rounded to the decimals the page shows ("1,234.56" keeps cents), so a sum carries no float
+// noise such as 1234.5600000001 into the workbook.
+double ShownNumber(double number, const QString &shown)
+{
+    static const QRegularExpression decimals(QStringLiteral("\\d\\.(\\d+)"));
+    const QRegularExpressionMatch match = decimals.match(shown);
+    const int places = match.hasMatch() ? int(qMin<qsizetype>(match.capturedLength(1), 9)) : 0;
+    const double scale = std::pow(10.0, places);
+    const double rounded = std::round(number * scale) / scale;
+    return std::isfinite(rounded) ? rounded : number;
+}
+
+// A sheet name the workbook takes: at most 31 characters, none of []:*?/\, not empty.
+QByteArray SheetName(QString title)
+{
+    static const QRegularExpression forbidden(QStringLiteral("[\\[\\]:*?/\\\\]"));
+    title.replace(forbidden, QStringLiteral(" "));
+    title = title.trimmed();
+    if (title.startsWith(QLatin1Char('\'')) || title.endsWith(QLatin1Char('\'')))
+        title.remove(QLatin1Char('\''));
+    if (title.size() > 31)
+        title.truncate(31);
+    return title.isEmpty() ? QByteArray() : title.toUtf8();
 }
 
 lxw_color_t Rgb(const QColor &color)
@@ -77,7 +106,9 @@ public:
             ThrowXlsxError(m_path, LXW_ERROR_CREATING_XLSX_FILE);
         lxw_error error = LXW_NO_ERROR;
         try {
-            m_sheet = workbook_add_worksheet(m_workbook, nullptr);
+            const QByteArray sheetName = SheetName(m_report.Title);
+            m_sheet =
+                workbook_add_worksheet(m_workbook, sheetName.isEmpty() ? nullptr : sheetName.constData());
             if (!m_sheet)
                 ThrowXlsxError(m_path, LXW_ERROR_MEMORY_MALLOC_FAILED);
             error = WriteSheet();
@@ -100,9 +131,16 @@ private:
     QList<double> m_columns;             // left edges, mm
     QList<double> m_columnWidths;        // mm
     std::vector<double> m_rowHeights;    // mm, by sheet row
+    std::vector<double> m_rowTops;       // mm from the top of the row's page, by sheet row
     std::vector<lxw_row_t> m_pageStarts; // the first sheet row of every page after the first
     std::vector<TPlacedCell> m_cells;
     std::vector<std::pair<const TPreparedItem *, lxw_row_t>> m_pictures;
+    struct TGraphic
+    {
+        const TPreparedItem *Item;
+        lxw_row_t FirstRow, EndRow; // the rows of its page
+    };
+    std::vector<TGraphic> m_graphics; // lines, rectangles and barcodes
     QHash<QByteArray, lxw_format *> m_formats;
     std::list<QByteArray> m_pictureBytes; // kept until the workbook is written
 
@@ -126,6 +164,10 @@ private:
             if (first > 0)
                 m_pageStarts.push_back(first);
             const QList<QList<const TPreparedItem *>> rows = ReadingRows(page);
+            for (const TPreparedItem &item : page.Items)
+                if (item.Kind == TPreparedKind::Line || item.Kind == TPreparedKind::Rect ||
+                    item.Kind == TPreparedKind::Bars)
+                    m_graphics.push_back({&item, first, first + lxw_row_t(rows.size())});
             for (qsizetype r = 0; r < rows.size(); ++r) {
                 const lxw_row_t row = first + lxw_row_t(r);
                 const double top = rows.at(r).front()->Box.top();
@@ -136,6 +178,7 @@ private:
                 if (r + 1 < rows.size())
                     height = rows.at(r + 1).front()->Box.top() - top;
                 m_rowHeights.push_back(height);
+                m_rowTops.push_back(top);
                 PlaceRow(rows.at(r), row);
             }
             first += lxw_row_t(rows.size());
@@ -246,7 +289,8 @@ private:
                 return merged;
         }
         if (cell.IsNumber)
-            return worksheet_write_number(m_sheet, cell.Row, cell.Column, item.Number, format);
+            return worksheet_write_number(m_sheet, cell.Row, cell.Column, ShownNumber(item.Number, cell.Text),
+                                          format);
         if (cell.Text.isEmpty())
             return worksheet_write_blank(m_sheet, cell.Row, cell.Column, format);
         return worksheet_write_string(m_sheet, cell.Row, cell.Column, XlsxCellText(cell.Text).constData(),
@@ -279,6 +323,41 @@ private:
         options.y_offset = int32_t(qRound(offset.y()));
         options.x_scale = size.width() / picture.width();
         options.y_scale = size.height() / picture.height();
+        return worksheet_insert_image_buffer_opt(m_sheet, row, lxw_col_t(column),
+                                                 reinterpret_cast<const unsigned char *>(bytes.constData()),
+                                                 size_t(bytes.size()), &options);
+    }
+
+    // A line, rectangle or barcode as a picture over the cells where the page drew it: in the row its top
+    // falls into, moved down from the row's top and right from the column's edge as far as on the page.
+    lxw_error WriteGraphic(const TGraphic &graphic)
+    {
+        QRectF area;
+        QImage image = ReportItemImage(m_report, *graphic.Item, ReportGraphicDpi, &area);
+        if (image.isNull())
+            return LXW_NO_ERROR;
+        // The sheet sizes a picture by its resolution; at a screen's, the scale below is all that counts.
+        image.setDotsPerMeterX(qRound(PixelsPerMm * 1000));
+        image.setDotsPerMeterY(qRound(PixelsPerMm * 1000));
+        QByteArray &bytes = m_pictureBytes.emplace_back();
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!QImageWriter(&buffer, "png").write(image))
+            return LXW_NO_ERROR;
+        lxw_row_t row = graphic.FirstRow;
+        for (lxw_row_t r = graphic.FirstRow; r < graphic.EndRow && r < m_rowTops.size(); ++r)
+            if (m_rowTops[r] <= area.top() + ReportEdgeTolerance)
+                row = r;
+        const double rowTop = row < graphic.EndRow && row < m_rowTops.size() ? m_rowTops[row] : area.top();
+        // The picture's edge lies on whole dots, a little left of the box's edge that may start a column.
+        const int column = m_columns.isEmpty() ? 0 : EdgeGroup(m_columns, area.left() + ReportEdgeTolerance);
+        const double columnLeft = m_columns.isEmpty() ? area.left() : m_columns.at(column);
+        lxw_image_options options{};
+        options.x_offset = int32_t(qMax(0, qRound((area.left() - columnLeft) * PixelsPerMm)));
+        options.y_offset = int32_t(qMax(0, qRound((area.top() - rowTop) * PixelsPerMm)));
+        options.x_scale = area.width() * PixelsPerMm / image.width();
+        options.y_scale = area.height() * PixelsPerMm / image.height();
+        options.object_position = LXW_OBJECT_MOVE_AND_SIZE;
         return worksheet_insert_image_buffer_opt(m_sheet, row, lxw_col_t(column),
                                                  reinterpret_cast<const unsigned char *>(bytes.constData()),
                                                  size_t(bytes.size()), &options);
@@ -326,6 +405,11 @@ private:
             if (error != LXW_NO_ERROR)
                 break;
             error = WritePicture(*item, row);
+        }
+        for (const TGraphic &graphic : m_graphics) {
+            if (error != LXW_NO_ERROR)
+                break;
+            error = WriteGraphic(graphic);
         }
         // Printed, the sheet breaks where the report's pages did (the sheet takes a limited number).
         if (error == LXW_NO_ERROR && !m_pageStarts.empty() && m_pageStarts.size() <= LXW_BREAKS_MAX) {

@@ -27,6 +27,11 @@ struct TFailure
     QString Message;
 };
 
+// Deeper nesting than any report needs is refused before the parser's recursion (and the evaluation's, and
+// the tree's release) could run out of stack; the node count bounds the depth of long chains like 1+1+…+1.
+constexpr int MaxNesting = 100;
+constexpr int MaxNodes = 2000;
+
 class TParser
 {
 public:
@@ -60,10 +65,34 @@ private:
         return false;
     }
 
-    static std::unique_ptr<TExprNode> MakeBinary(const QString &op, std::unique_ptr<TExprNode> left,
-                                                 std::unique_ptr<TExprNode> right)
+    // One level of nesting while it lives.
+    class TNested
     {
-        auto node = std::make_unique<TExprNode>();
+    public:
+        explicit TNested(TParser &parser) : m_parser(parser)
+        {
+            if (++m_parser.m_depth > MaxNesting)
+                m_parser.Fail(QStringLiteral("表达式嵌套太深 (最多 %1 层)").arg(MaxNesting));
+        }
+        ~TNested() { --m_parser.m_depth; }
+        TNested(const TNested &) = delete;
+        TNested &operator=(const TNested &) = delete;
+
+    private:
+        TParser &m_parser;
+    };
+
+    std::unique_ptr<TExprNode> NewNode()
+    {
+        if (++m_nodes > MaxNodes)
+            Fail(QStringLiteral("表达式太长 (最多 %1 项)").arg(MaxNodes));
+        return std::make_unique<TExprNode>();
+    }
+
+    std::unique_ptr<TExprNode> MakeBinary(const QString &op, std::unique_ptr<TExprNode> left,
+                                          std::unique_ptr<TExprNode> right)
+    {
+        auto node = NewNode();
         node->Kind = TExprNode::Binary;
         node->Name = op;
         node->Args.push_back(std::move(left));
@@ -110,7 +139,8 @@ private:
     std::unique_ptr<TExprNode> Unary()
     {
         if (Take(QLatin1String("-"))) {
-            auto node = std::make_unique<TExprNode>();
+            const TNested nested(*this);
+            auto node = NewNode();
             node->Kind = TExprNode::Negate;
             node->Args.push_back(Unary());
             return node;
@@ -125,6 +155,7 @@ private:
             Fail(QStringLiteral("表达式不完整"));
         const QChar c = m_text.at(m_pos);
         if (Take(QLatin1String("("))) {
+            const TNested nested(*this);
             auto node = Comparison();
             if (!Take(QLatin1String(")")))
                 Fail(QStringLiteral("缺少 \")\""));
@@ -141,7 +172,7 @@ private:
             Skip();
             if (m_pos >= m_text.size() || !IsNameStart(m_text.at(m_pos)))
                 Fail(QStringLiteral("%1. 后面缺少字段名").arg(name));
-            auto node = std::make_unique<TExprNode>();
+            auto node = NewNode();
             node->Kind = TExprNode::Field;
             node->Source = name;
             node->Name = Name();
@@ -149,7 +180,7 @@ private:
         }
         if (Take(QLatin1String("(")))
             return Call(name);
-        auto node = std::make_unique<TExprNode>();
+        auto node = NewNode();
         node->Kind = TExprNode::Variable;
         node->Name = name;
         return node;
@@ -157,7 +188,8 @@ private:
 
     std::unique_ptr<TExprNode> Call(const QString &name)
     {
-        auto node = std::make_unique<TExprNode>();
+        const TNested nested(*this);
+        auto node = NewNode();
         node->Kind = TExprNode::Call;
         node->Name = name.toUpper();
         if (!Take(QLatin1String(")"))) {
@@ -236,15 +268,17 @@ private:
         return value;
     }
 
-    static std::unique_ptr<TExprNode> Constant(const QVariant &value)
+    std::unique_ptr<TExprNode> Constant(const QVariant &value)
     {
-        auto node = std::make_unique<TExprNode>();
+        auto node = NewNode();
         node->Value = value;
         return node;
     }
 
     const QString &m_text;
     int m_pos = 0;
+    int m_depth = 0;
+    int m_nodes = 0;
 };
 
 bool IsText(const QVariant &value)
@@ -285,11 +319,18 @@ bool Truth(const QVariant &value)
     return !value.toString().isEmpty();
 }
 
-QVariant NumberResult(double value)
+// A whole number stays whole only when what it was worked out of was: a sum of amounts that happens to be
+// whole (1,440) is still an amount and shows its decimals beside the others (1,440.00).
+QVariant NumberResult(double value, bool fromWhole)
 {
-    if (std::abs(value) < 9e15 && value == std::floor(value))
+    if (fromWhole && std::abs(value) < 9e15 && value == std::floor(value))
         return qlonglong(value);
     return value;
+}
+
+bool IsFraction(const QVariant &value)
+{
+    return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
 }
 
 // Delphi-style date patterns (m month, n minute) in Qt's letters (M month, m minute).
@@ -397,7 +438,9 @@ TParsedText ParseReportText(const QString &text)
         auto expr = ParseReportExpression(inner, error);
         if (!expr) {
             parsed.Parts.clear();
-            parsed.Error = QStringLiteral("[%1]: %2").arg(inner, error);
+            // A long expression is named by its beginning.
+            const QString shown = inner.size() > 60 ? inner.left(57) + QStringLiteral("...") : inner;
+            parsed.Error = QStringLiteral("[%1]: %2").arg(shown, error);
             return parsed;
         }
         parsed.Parts.push_back({QString(), std::move(expr)});
@@ -446,7 +489,7 @@ QVariant EvaluateReportExpr(const TExprNode &node, const TExprContext &context)
             return value;
         if (!ReportNumber(value, number))
             throw EReportError(QStringLiteral("\"%1\" 不是数字").arg(value.toString()));
-        return NumberResult(-number);
+        return NumberResult(-number, !IsFraction(value));
     }
     case TExprNode::Binary:
         break;
@@ -481,16 +524,22 @@ QVariant EvaluateReportExpr(const TExprNode &node, const TExprContext &context)
         b = 0;
     else if (!ReportNumber(right, b))
         throw EReportError(QStringLiteral("\"%1\" 不是数字").arg(right.toString()));
+    const bool whole = !IsFraction(left) && !IsFraction(right);
     if (op == QLatin1String("+"))
-        return NumberResult(a + b);
+        return NumberResult(a + b, whole);
     if (op == QLatin1String("-"))
-        return NumberResult(a - b);
+        return NumberResult(a - b, whole);
     if (op == QLatin1String("*"))
         return a * b;
     // A division by nothing shows nothing rather than an infinity.
     if (b == 0)
         return QVariant();
     return a / b;
+}
+
+bool IsReportNumberFormat(const QString &format)
+{
+    return !IsDateFormat(format) && (format.contains(QLatin1Char('0')) || format.contains(QLatin1Char('#')));
 }
 
 QString FormatReportValue(const QVariant &value, const QString &format)

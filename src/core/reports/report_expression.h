@@ -69,6 +69,8 @@ template <typename Visit> void VisitExpr(TExprNode &node, const Visit &visit)
 // A value shown through a report format: ",0.00", "0.00", "#,##0" for numbers, "yyyy-mm-dd", "yyyy年m月d日",
 // "hh:nn" for dates; an empty format shows numbers in general form and dates as yyyy-mm-dd.
 QString FormatReportValue(const QVariant &value, const QString &format);
+// A format that shows numbers (",0.00", "0.00", "#,##0"), not dates.
+bool IsReportNumberFormat(const QString &format);
 
 // What an expression reads while a report is prepared.
 class TExprContext

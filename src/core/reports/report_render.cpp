@@ -1,6 +1,7 @@
 #include "report_render.h"
 #include "report_export_layout.h"
 
+#include <cmath>
 #include <map>
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -15,8 +16,9 @@ constexpr double MillimetresPerPoint = 25.4 / 72;
 class TPagePainter
 {
 public:
-    TPagePainter(QPainter &painter, const TPreparedReport &report, double dotsPerMm)
-        : m_painter(painter), m_report(report), m_dotsPerMm(dotsPerMm)
+    TPagePainter(QPainter &painter, const TPreparedReport &report, double dotsPerMm, double barcodeDotsPerMm)
+        : m_painter(painter), m_report(report), m_dotsPerMm(dotsPerMm),
+          m_barcodeDotsPerMm(barcodeDotsPerMm > 0 ? barcodeDotsPerMm : dotsPerMm)
     {
     }
 
@@ -48,6 +50,7 @@ private:
     QPainter &m_painter;
     const TPreparedReport &m_report;
     const double m_dotsPerMm;
+    const double m_barcodeDotsPerMm;
     // A font as this device draws it, with its measures.
     struct TDeviceFont
     {
@@ -227,10 +230,22 @@ private:
     {
         if (item.Index < 0 || item.Index >= int(m_report.Shapes.size()))
             return;
+        const TBarcodeShape &shape = m_report.Shapes[size_t(item.Index)];
         // One path for all bars: neighbouring bars do not show seams, and a PDF gets one fill.
         QPainterPath bars;
-        for (const QRectF &bar : m_report.Shapes[size_t(item.Index)])
-            bars.addRect(Dots(bar.translated(item.Box.topLeft())));
+        if (shape.Columns > 0) {
+            // The modules are laid out in whole dots of the barcode grid, then drawn in this device's units.
+            const double grid = m_barcodeDotsPerMm;
+            const QRectF box(item.Box.x() * grid, item.Box.y() * grid, item.Box.width() * grid,
+                             item.Box.height() * grid);
+            const double scale = m_dotsPerMm / grid;
+            for (const QRectF &bar : BarcodeDots(shape, box))
+                bars.addRect(
+                    QRectF(bar.x() * scale, bar.y() * scale, bar.width() * scale, bar.height() * scale));
+        } else {
+            for (const QRectF &bar : shape.Bars)
+                bars.addRect(Dots(bar.translated(item.Box.topLeft())));
+        }
         bars.setFillRule(Qt::WindingFill);
         m_painter.fillPath(bars, Qt::black);
     }
@@ -238,7 +253,8 @@ private:
 
 } // namespace
 
-void DrawReportPage(QPainter &painter, const TPreparedReport &report, int page, double dotsPerMm)
+void DrawReportPage(QPainter &painter, const TPreparedReport &report, int page, double dotsPerMm,
+                    double barcodeDotsPerMm)
 {
     if (page < 0 || page >= report.PageCount() || dotsPerMm <= 0)
         return;
@@ -246,7 +262,7 @@ void DrawReportPage(QPainter &painter, const TPreparedReport &report, int page, 
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    TPagePainter pagePainter(painter, report, dotsPerMm);
+    TPagePainter pagePainter(painter, report, dotsPerMm, barcodeDotsPerMm);
     for (const TPreparedItem &item : report.Pages[size_t(page)].Items)
         pagePainter.Draw(item);
     pagePainter.DrawFrames();
@@ -268,5 +284,47 @@ QImage ReportPageImage(const TPreparedReport &report, int page, double dpi)
     QPainter painter(&image);
     DrawReportPage(painter, report, page, dotsPerMm);
     painter.end();
+    return image;
+}
+
+QImage ReportItemImage(const TPreparedReport &report, const TPreparedItem &item, double dpi, QRectF *area)
+{
+    if (dpi <= 0 || (item.Kind != TPreparedKind::Line && item.Kind != TPreparedKind::Rect &&
+                     item.Kind != TPreparedKind::Bars))
+        return QImage();
+    const TPreparedStyle &style = ItemStyle(report, item);
+    QRectF box = item.Box.normalized();
+    if (item.Kind == TPreparedKind::Bars) {
+        if (item.Index < 0 || item.Index >= int(report.Shapes.size()) || box.isEmpty())
+            return QImage();
+    } else {
+        const bool filled =
+            item.Kind == TPreparedKind::Rect && style.Fill.isValid() && style.Fill.alpha() > 0;
+        if (style.LineWidth <= 0 && !filled)
+            return QImage();
+        const double half = qMax(0.0, style.LineWidth) / 2;
+        box.adjust(-half, -half, half, half);
+    }
+    const double dotsPerMm = dpi / 25.4;
+    const int left = int(std::floor(box.left() * dotsPerMm));
+    const int top = int(std::floor(box.top() * dotsPerMm));
+    const int right = qMax(left + 1, int(std::ceil(box.right() * dotsPerMm)));
+    const int bottom = qMax(top + 1, int(std::ceil(box.bottom() * dotsPerMm)));
+    // A picture of a page's size at most: a box far off the paper draws nothing worth keeping.
+    if (double(right - left) * (bottom - top) > 64e6)
+        return QImage();
+    QImage image(right - left, bottom - top, QImage::Format_ARGB32_Premultiplied);
+    const int dotsPerMetre = qRound(dotsPerMm * 1000);
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-left, -top);
+    TPagePainter(painter, report, dotsPerMm, dotsPerMm).Draw(item);
+    painter.end();
+    if (area)
+        *area =
+            QRectF(left / dotsPerMm, top / dotsPerMm, (right - left) / dotsPerMm, (bottom - top) / dotsPerMm);
     return image;
 }

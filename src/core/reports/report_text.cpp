@@ -209,3 +209,11 @@ double ReportTextWidth(const QString &text, const TReportFont &font, double size
 {
     return MeasureFor(font, size).Width(text);
 }
+
+QString MissingReportFontsMessage(const QStringList &families)
+{
+    if (!families.isEmpty())
+        return QString();
+    return QStringLiteral(
+        "这台电脑上没有安装字体, 报表不能打印或导出.\r\n请安装中文字体 (如 Noto Sans CJK SC) 后再试.");
+}

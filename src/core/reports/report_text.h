@@ -22,3 +22,7 @@ TTextLayout LayoutReportText(const QString &text, const TReportFont &font, doubl
                              double shrinkTo = 0);
 // The width of one line of text in mm.
 double ReportTextWidth(const QString &text, const TReportFont &font, double size);
+
+// The message for a machine without any font installed, where reports would print and export without their
+// text; empty when fonts are there. families: the installed font families.
+QString MissingReportFontsMessage(const QStringList &families);

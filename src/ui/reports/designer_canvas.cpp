@@ -18,6 +18,7 @@ const QColor Desk(0x9a, 0xa3, 0xad);
 const QColor CaptionFill(0xe3, 0xe9, 0xf1);
 const QColor CurrentCaptionFill(0xc4, 0xd7, 0xef);
 const QColor CaptionText(0x2c, 0x3e, 0x50);
+const QColor OverflowMark(0xC0, 0x00, 0x00);
 const QColor GridDot(0xcf, 0xd6, 0xde);
 const QColor BandEdge(0x9f, 0xb3, 0xc8);
 const QColor Selection(0x1f, 0x6f, 0xd1);
@@ -221,6 +222,15 @@ void TDesignerCanvas::PaintObject(QPainter &painter, const TReportObject &o, con
                          int(o.Alignment) | (o.WordWrap ? int(Qt::TextWordWrap) : 0), o.Text);
         painter.restore();
         frame();
+        if (AmountOverflows(o)) {
+            // Marked as the preview marks a number that overflowed, so the column is widened before printing.
+            QPen overflow(OverflowMark);
+            overflow.setWidthF(2);
+            overflow.setStyle(Qt::DashLine);
+            painter.setPen(overflow);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(box);
+        }
         break;
     }
     case TObjectType::Line:

@@ -6,13 +6,18 @@
 #include "report_page_view.h"
 #include "report_printing.h"
 #include "reports/report_export.h"
+#include "reports/report_text.h"
 #include "support/action.h"
+#include "support/errors.h"
 #include "support/interaction.h"
+#include "support/messages.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
@@ -191,31 +196,64 @@ void TPreviewFrm::ShowPageState()
     ui->tbtnExport1->setEnabled(count > 0);
 }
 
+namespace {
+
+// A missing printer, missing fonts or a full disk is the machine's fault, not the program's: the person is
+// told what failed and what to check, not offered to send an error report.
+template <class Work> void ShowingFaultsAsMessages(Work &&work)
+{
+    const QString fonts = MissingReportFontsMessage(QFontDatabase::families());
+    if (!fonts.isEmpty()) {
+        ShowMessage(TMsgKind::Error, ErrorCaption, fonts);
+        return;
+    }
+    try {
+        work();
+    } catch (const EAbort &) {
+        throw;
+    } catch (const Exception &error) {
+        ShowMessage(TMsgKind::Error, ErrorCaption, error.Message());
+    }
+}
+
+} // namespace
+
 void TPreviewFrm::PrintClick()
+{
+    ShowingFaultsAsMessages([this] { Print(); });
+}
+
+void TPreviewFrm::Print()
 {
     if (m_report.PageCount() == 0)
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
-    printer.setDocName(windowTitle());
+    // The print queue and a PDF printer's document take the report's title, not the window's caption.
+    printer.setDocName(m_report.Title);
     QPrintDialog dialog(&printer, this);
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCollateCopies |
                       QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintToFile);
     dialog.setMinMax(1, m_report.PageCount());
     if (Interaction().ExecDialog(&dialog) != QDialog::Accepted)
         return;
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+    if (!toFile && (!printer.isValid() || QPrinterInfo::availablePrinters().isEmpty()))
+        throw Exception(QStringLiteral("没有可用的打印机.\r\n请先安装打印机, 或者打印到文件."));
     TBusyCursor busy;
     PrintReport(m_report, printer);
 }
 
 void TPreviewFrm::ExportClick(const QString &filter)
 {
-    const QString path =
-        Interaction().SaveFileAs(QStringLiteral("导出"), QString(), filter, FilterSuffix(filter));
+    // The file is named after the report unless the person types another name.
+    QString name = m_report.Title;
+    name.replace(QLatin1Char('/'), QLatin1Char(' ')).replace(QLatin1Char('\\'), QLatin1Char(' '));
+    const QString path = Interaction().SaveFileAs(QStringLiteral("导出"), name, filter, FilterSuffix(filter));
     if (path.isEmpty())
         return;
     TBusyCursor busy;
-    ExportReport(m_report, path);
+    ShowingFaultsAsMessages([&] { ExportReport(m_report, path); });
 }
 
 void TPreviewFrm::resizeEvent(QResizeEvent *event)

@@ -51,7 +51,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Prints through the print dialog; what the machine lacks (a printer, fonts, room on the disk) is a
+    // message.
     void PrintClick();
+    void Print();
     // Writes the report in the format of one of the export filters ("text|*.ext") to a file the user names.
     void ExportClick(const QString &filter);
     // Applies the zoom mode to the view and shows the zoom.

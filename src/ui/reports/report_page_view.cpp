@@ -72,5 +72,14 @@ void TReportPageView::paintEvent(QPaintEvent *)
     painter.setPen(Qt::black);
     painter.setBrush(Qt::NoBrush);
     DrawReportPage(painter, *m_report, m_page, dotsPerMm);
+    // A number too wide for its cell even at the smallest font is marked on screen (not on paper), so the
+    // person widens the column before printing.
+    QPen overflow(QColor(0xC0, 0x00, 0x00));
+    overflow.setWidthF(2);
+    overflow.setStyle(Qt::DashLine);
+    painter.setPen(overflow);
+    for (const TPreparedItem &item : m_report->Pages[size_t(m_page)].Items)
+        if (item.Overflows)
+            painter.drawRect(QRectF(item.Box.topLeft() * dotsPerMm, item.Box.size() * dotsPerMm));
     painter.restore();
 }

@@ -1,6 +1,7 @@
 #include "report_printing.h"
 
 #include "reports/prepared_report.h"
+#include "reports/report_export.h"
 #include "reports/report_render.h"
 #include "support/errors.h"
 
@@ -47,6 +48,16 @@ void PrintReport(const TPreparedReport &report, QPrinter &printer)
                 pages.append(page - 1);
     }
 
+    // Printing into a PDF file takes the engine's own PDF writer, so the file is the one an export makes:
+    // the same fonts, text that extracts as the Chinese shown, barcodes in whole dots.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        TPreparedReport chosen = report;
+        chosen.Pages.clear();
+        for (const int page : pages)
+            chosen.Pages.push_back(report.Pages[size_t(page)]);
+        ExportReportPdf(chosen, printer.outputFileName());
+        return;
+    }
     printer.setFullPage(true);
     printer.setPageLayout(PaperOf(report.Pages[size_t(pages.first())]));
     QPainter painter;

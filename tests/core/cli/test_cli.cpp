@@ -57,6 +57,8 @@ private Q_SLOTS:
     void reportFiles_data();
     void reportFiles();
     void reportOfBrokenTemplate();
+    void reportWithErrorsSaysSo_data();
+    void reportWithErrorsSaysSo();
     void exportFiles_data();
     void exportFiles();
     void exportWritesEveryFieldByDefault();
@@ -325,9 +327,14 @@ void TestCli::badCommandLines_data()
         << QStringList{QStringLiteral("depreciation"), QStringLiteral("--year"), QStringLiteral("2008"),
                        QStringLiteral("--month"), QStringLiteral("13")}
         << 2;
+    // the yearly table comes without --month, never from a month of 0
+    QTest::newRow("month 0") << QStringList{u"depreciation"_s, u"--year"_s, u"2008"_s, u"--month"_s, u"0"_s}
+                             << 2;
     QTest::newRow("report without a file") << QStringList{u"report"_s, u"--template"_s, u"1"_s} << 2;
     QTest::newRow("report into a kind of file it cannot write")
         << QStringList{u"report"_s, u"--template"_s, u"1"_s, u"--out"_s, u"r.doc"_s} << 2;
+    QTest::newRow("report into a file named .xls")
+        << QStringList{u"report"_s, u"--template"_s, u"1"_s, u"--out"_s, u"r.xls"_s} << 2;
     QTest::newRow("report template that is not a number")
         << QStringList{u"report"_s, u"--template"_s, u"一"_s, u"--out"_s, u"r.pdf"_s} << 2;
     QTest::newRow("report with an unknown condition")
@@ -741,6 +748,49 @@ void TestCli::reportOfBrokenTemplate()
     QCOMPARE(run.Code, 1);
     QVERIFY2(run.Errors.startsWith(u"lanshi-cli: "_s) && run.Errors.size() > 20, qPrintable(run.Errors));
     QVERIFY(!QFileInfo::exists(out));
+}
+
+void TestCli::reportWithErrorsSaysSo_data()
+{
+    QTest::addColumn<QString>("band");       // the template's one band (XML)
+    QTest::addColumn<QString>("expression"); // named on stderr
+    QTest::newRow("unknown field")
+        << u"<Band type=\"MasterData\" name=\"Rows\" height=\"6\" dataSet=\"d\">"
+           "<Text x=\"0\" y=\"0\" width=\"50\" height=\"6\">[d.Colour]</Text></Band>"_s
+        << u"数据区 Rows 的 [d.Colour]"_s;
+    QTest::newRow("missing data set")
+        << u"<Band type=\"MasterData\" name=\"Rows\" height=\"6\" dataSet=\"d9\">"
+           "<Text x=\"0\" y=\"0\" width=\"50\" height=\"6\">[d9.Code]</Text></Band>"_s
+        << u"数据区 Rows"_s;
+    QTest::newRow("bad expression")
+        << u"<Band type=\"ReportTitle\" name=\"Title\" height=\"6\">"
+           "<Text x=\"0\" y=\"0\" width=\"50\" height=\"6\">[SUM(d.Code]</Text></Band>"_s
+        << u"数据区 Title 的 [SUM(d.Code]"_s;
+}
+
+// The file is written as the preview shows it, with its error marks, but the exit code and stderr say which
+// band and expression are wrong.
+void TestCli::reportWithErrorsSaysSo()
+{
+    QFETCH(QString, band);
+    QFETCH(QString, expression);
+    TScriptedScope scripted;
+    TTestDatabase fixture;
+    const QByteArray xml =
+        (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><LanshiReport version=\"1\" title=\"x\">"_s + band +
+         u"</LanshiReport>"_s)
+            .toUtf8();
+    QVERIFY(
+        fixture.Exec(u"update report set Fr3File=X'%1' where Id=1"_s.arg(QString::fromLatin1(xml.toHex()))));
+    QVERIFY(fixture.Exec(u"insert into assets(Id, Code, Name, Reduced) values (1, 'A-1', '电脑', 0)"_s));
+    QTemporaryDir dir;
+    const QString out = dir.filePath(u"list.pdf"_s);
+    const TRun run =
+        RunFull({u"--db"_s, fixture.Path(), u"report"_s, u"--template"_s, u"1"_s, u"--out"_s, out});
+    AppPaths::SetProfileDir(QString());
+    QCOMPARE(run.Code, 1);
+    QVERIFY2(run.Errors.contains(expression), qPrintable(run.Errors));
+    QVERIFY(QFileInfo(out).size() > 0);
 }
 
 namespace {

@@ -56,7 +56,7 @@ void TestAssetSumset::groups_data()
     // names compare whole and with letter case: "pc" and "PC" stay apart; an unknown index groups by name
     QTest::newRow("unknown index groups by name")
         << 99
-        << QStringList{QStringLiteral("笔记本 1 0.10 0.20 0.10 0 0"),
+        << QStringList{QStringLiteral("笔记本 1 0.10 0.20 0.10 0.00 0.00"),
                        QStringLiteral("电脑 2 15,000.00 100.00 14,800.00 53.57 53.24"),
                        QStringLiteral("PC 1 5,000.00 0.00 5,000.00 17.86 17.99"),
                        QStringLiteral("pc 1 8,000.00 0.00 8,000.00 28.57 28.78")};
@@ -92,8 +92,8 @@ void TestAssetSumset::netValueOfTheCurrentMonth()
     scripted->FixedNow = QDateTime(QDate(2005, 1, 31), QTime(23, 59));
     TCustomAssetSumset table;
     table.Calculate(3);
-    // twelve months of 200.00 by January 2005
-    QCOMPARE(Rows(table), QStringList{QStringLiteral("财务部 1 12,000.00 0.00 9,600.00 100 100")});
+    // twelve months of 200.00 by January 2005; the shares are percentages with two decimals
+    QCOMPARE(Rows(table), QStringList{QStringLiteral("财务部 1 12,000.00 0.00 9,600.00 100.00 100.00")});
 }
 
 void TestAssetSumset::zeroTotalsGiveZeroShares()
@@ -108,8 +108,8 @@ void TestAssetSumset::zeroTotalsGiveZeroShares()
         "(1, 'A', '赠品', '财务部', 0, 0, 0, 0), (2, 'B', '赠品', '人事部', 0, 0, 0, 0), "
         "(3, 'C', '旧车', '人事部', 5000, 0, 0, 1)")));
     table.Calculate(3, 2008, 3);
-    QCOMPARE(Rows(table), (QStringList{QStringLiteral("财务部 1 0.00 0.00 0.00 0 0"),
-                                       QStringLiteral("人事部 1 0.00 0.00 0.00 0 0")}));
+    QCOMPARE(Rows(table), (QStringList{QStringLiteral("财务部 1 0.00 0.00 0.00 0.00 0.00"),
+                                       QStringLiteral("人事部 1 0.00 0.00 0.00 0.00 0.00")}));
 }
 
 void TestAssetSumset::sharesRoundHalfToEven_data()

@@ -11,6 +11,7 @@
 #include "reports/rep.h"
 #include "reports/rep_set.h"
 #include "reports/report_data.h"
+#include "reports/report_text.h"
 #include "scripted_interaction.h"
 #include "settings/company.h"
 #include "test_database.h"
@@ -381,6 +382,8 @@ private Q_SLOTS:
     void serverScriptHasTheSameRows();
     void prepares_data();
     void prepares();
+    void amountsFitTheirCells_data();
+    void amountsFitTheirCells();
 };
 
 void TestDefaultTemplates::newDatabaseHasEveryTemplate()
@@ -510,6 +513,71 @@ void TestDefaultTemplates::prepares()
         const QString amount = Money(total);
         QVERIFY2(texts.contains(amount), qPrintable(amount + u" not in:\n"_s + texts));
     }
+}
+
+void TestDefaultTemplates::amountsFitTheirCells_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::newRow("asset list") << 1;
+    QTest::newRow("monthly depreciation") << 3;
+    QTest::newRow("yearly depreciation") << 4;
+    QTest::newRow("composition") << 10;
+    QTest::newRow("asset cards") << 13;
+    QTest::newRow("list by class") << 14;
+}
+
+// Every amount column has room for 999,999,999.99 at the template's own font, and over a register whose
+// totals run to nine digits each amount the pages show is one line inside its cell at that font.
+void TestDefaultTemplates::amountsFitTheirCells()
+{
+    QFETCH(int, id);
+    TTestDatabase fixture;
+    QVERIFY(fixture.IsValid());
+    QVERIFY(FillRegister(fixture));
+    QVERIFY(fixture.Exec(u"update assets set OriginValue=OriginValue*1000, EndValue=EndValue*1000"_s));
+    TScriptedScope scripted;
+    QVERIFY(TryLogin(u"sa"_s, QString()));
+    GlobalCompany().LoadCompany();
+    TRecordSet row;
+    QCOMPARE(row.Query(u"select GrpId from report where Id=:Id"_s, {DBParam(u"Id"_s, id)}), 1);
+    TBoundData data;
+    TProjRep rep;
+    BindLikeItsWindow(id, row.DataSet()->Field(0)->AsInteger(), rep, data);
+    rep.LoadTemplate(id);
+
+    const QString widest = u"999,999,999.99"_s;
+    for (const TReportBand &band : rep.Template().Bands) {
+        for (const TReportObject &object : band.Objects) {
+            if (object.Type != TObjectType::Text || object.Format != ",0.00"_L1)
+                continue;
+            const double room = object.Rect.width() - 2 * ReportTextPadding;
+            const double needed = ReportTextWidth(widest, object.Font, object.Font.Size);
+            QVERIFY2(needed <= room,
+                     qPrintable(u"%1 %2: %3 mm wide, %4 needs %5 mm"_s.arg(
+                         band.Name, object.Text, QString::number(room), widest, QString::number(needed))));
+        }
+    }
+
+    const TPreparedReport report = rep.Prepare();
+    QVERIFY2(report.Problems.isEmpty(), qPrintable(report.Problems.join(u"\n"_s)));
+    int amounts = 0;
+    bool nineDigits = false;
+    for (const TPreparedPage &page : report.Pages) {
+        for (const TPreparedItem &item : page.Items) {
+            if (item.Kind != TPreparedKind::Text || !item.IsNumber || !item.Text.contains(u'.'))
+                continue;
+            ++amounts;
+            nineDigits = nineDigits || item.Number >= 100000000;
+            const TReportFont &font = report.Styles[size_t(item.Style)].Font;
+            QVERIFY2(!item.Text.contains(u'\n') && !item.Overflows, qPrintable(item.Text));
+            QCOMPARE(item.FontSize, font.Size);
+            QVERIFY2(ReportTextWidth(item.Text, font, item.FontSize) <=
+                         item.Box.width() - 2 * ReportTextPadding,
+                     qPrintable(item.Text));
+        }
+    }
+    QVERIFY(amounts > 0);
+    QVERIFY(id == 13 || nineDigits);
 }
 
 QTEST_MAIN(TestDefaultTemplates)

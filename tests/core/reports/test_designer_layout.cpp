@@ -1,5 +1,6 @@
 // The designer's page rules: the grid, which band and object lie under a point, where a new band goes, and
-// how objects move between bands, resize, are copied and pasted and come from dropped fields.
+// how objects move between bands, resize, are copied and pasted and come from dropped fields, and which
+// amount cells are too narrow.
 #include "reports/designer_layout.h"
 
 #include <QTest>
@@ -123,6 +124,8 @@ private Q_SLOTS:
     void pasteOfForeignBytesAddsNothing();
     void dropField_data();
     void dropField();
+    void amountOverflows_data();
+    void amountOverflows();
 };
 
 void TestDesignerLayout::snapToGrid_data()
@@ -477,5 +480,39 @@ void TestDesignerLayout::dropField()
     QVERIFY(report.Bands[refs[0].Band].Objects[refs[0].Object].Name != QString());
 }
 
-QTEST_GUILESS_MAIN(TestDesignerLayout)
+// A cell showing one amount overflows when 999,999,999.99 in its format does not fit even at the smallest
+// font; other texts and formats are not amounts.
+void TestDesignerLayout::amountOverflows_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<bool>("overflows");
+    QTest::newRow("room for the widest amount") << u"[SUM(d.OriginValue)]"_s << u",0.00"_s << 30.0 << false;
+    QTest::newRow("narrow, yet fits when shrunk") << u"[SUM(d.OriginValue)]"_s << u",0.00"_s << 16.0 << false;
+    QTest::newRow("too narrow at the smallest font")
+        << u"[SUM(d.OriginValue)]"_s << u",0.00"_s << 8.0 << true;
+    QTest::newRow("a field") << u"[d.OriginValue]"_s << u"#,##0.00"_s << 8.0 << true;
+    QTest::newRow("no number format") << u"[SUM(d.OriginValue)]"_s << QString() << 8.0 << false;
+    QTest::newRow("a date format") << u"[d.AccountDate]"_s << u"yyyy-mm-dd"_s << 8.0 << false;
+    QTest::newRow("text around the amount") << u"合计:[SUM(d.OriginValue)]"_s << u",0.00"_s << 8.0 << false;
+    QTest::newRow("literal text") << u"999,999,999.99"_s << u",0.00"_s << 8.0 << false;
+}
+
+void TestDesignerLayout::amountOverflows()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, format);
+    QFETCH(double, width);
+    QFETCH(bool, overflows);
+    TReportObject object = Obj(u"Memo1"_s, QRectF(0, 0, width, 6));
+    object.Text = text;
+    object.Format = format;
+    QCOMPARE(AmountOverflows(object), overflows);
+    object.Type = TObjectType::Rect;
+    QVERIFY(!AmountOverflows(object));
+}
+
+// Amounts are measured in the report fonts, which needs the application's fonts.
+QTEST_MAIN(TestDesignerLayout)
 #include "test_designer_layout.moc"

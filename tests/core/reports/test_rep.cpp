@@ -6,6 +6,7 @@
 #include "reports/rep_set.h"
 #include "scripted_interaction.h"
 #include "settings/company.h"
+#include "support/errors.h"
 #include "test_database.h"
 #include "users/operator.h"
 
@@ -57,6 +58,7 @@ private Q_SLOTS:
     void fileHooks();
     void previewPreparesWithTheCompanyAndOperator();
     void rightsAreCheckedBeforePreviewAndDesign();
+    void damagedTemplateOpensInTheDesigner();
 
 private:
     std::unique_ptr<TTestDatabase> m_db;
@@ -234,6 +236,28 @@ void TestRep::rightsAreCheckedBeforePreviewAndDesign()
     QCOMPARE(other.LastPrepared().PageCount(), 0);
     QVERIFY2(scripted->LastMessageText().contains(u"对不起,您没有该功能的操作权限,请与管理员联系(10002)."_s),
              qPrintable(scripted->LastMessageText()));
+}
+
+// A template whose bytes do not load opens in the designer as a blank one with a message saying what is
+// wrong; the stored bytes are left alone.
+void TestRep::damagedTemplateOpensInTheDesigner()
+{
+    TScriptedScope scripted;
+    TTestDatabase fixture;
+    QVERIFY(fixture.Exec(u"update report set Fr3File=X'3c4c616e736869' where Id=1"_s)); // "<Lanshi"
+    const QStringList stored = TTestDatabase::Rows(u"select Fr3File from report where Id=1"_s);
+    TProjRep rep;
+    try {
+        rep.Design(1);
+    } catch (const Exception &error) {
+        QFAIL(qPrintable(error.Message()));
+    }
+    QCOMPARE(scripted->Messages.size(), 1);
+    QVERIFY2(scripted->LastMessageText().contains(u"报表模板 1 已损坏"_s),
+             qPrintable(scripted->LastMessageText()));
+    QVERIFY(rep.Template().IsEmpty());
+    QCOMPARE(rep.TemplateId(), 1);
+    QCOMPARE(TTestDatabase::Rows(u"select Fr3File from report where Id=1"_s), stored);
 }
 
 int main(int argc, char **argv)

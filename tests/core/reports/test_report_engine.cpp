@@ -1,10 +1,12 @@
 // Preparing templates into pages: expressions and formats, totals over groups, pages and the report, page
 // breaks with repeated headers, master and detail rows, records side by side, growing text, and templates
 // that name what is not there.
+#include "metafile_fixtures.h"
 #include "reports/report_engine.h"
 #include "reports/report_text.h"
 #include "scripted_interaction.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QTest>
 
@@ -101,6 +103,12 @@ private Q_SLOTS:
     void linesBreak_data();
     void linesBreak();
     void shrinkingFitsTheBox();
+    void numbersNeverWrap_data();
+    void numbersNeverWrap();
+    void picturesOfEveryStoredFormat_data();
+    void picturesOfEveryStoredFormat();
+    void deepExpressionsAreRefused_data();
+    void deepExpressionsAreRefused();
 };
 
 void TestReportEngine::expressions_data()
@@ -116,6 +124,9 @@ void TestReportEngine::expressions_data()
     QTest::newRow("date field formatted") << u"[d.Bought]"_s << u"yyyy年mm月dd日"_s << u"2024年01月01日"_s;
     QTest::newRow("date variable") << u"[Date] [Time]"_s << QString() << u"2026-12-12 09:30:05"_s;
     QTest::newRow("arithmetic") << u"[1+2*3-(4/2)]"_s << QString() << u"5"_s;
+    // a sum of amounts that comes out whole is still an amount, with its decimals
+    QTest::newRow("whole sum of amounts") << u"[d.Value+d.Value-1.0]"_s << u",0.00"_s << u"2,000.00"_s;
+    QTest::newRow("whole sum of counts") << u"[Line+1]"_s << u",0.00"_s << u"2"_s;
     QTest::newRow("text joined") << u"[d.Code+'-'+d.Name]"_s << QString() << u"ZC24001-电脑1"_s;
     QTest::newRow("iif") << u"[IIF(d.Value>1000,'贵','廉')]"_s << QString() << u"贵"_s;
     QTest::newRow("quote inside text") << u"[\"a]b\"+'it''s']"_s << QString() << u"a]bit's"_s;
@@ -340,9 +351,12 @@ void TestReportEngine::missingThingsAreMarkedNotFatal()
     QCOMPARE(texts[1], u"#错误: 数据集 d2 不存在"_s);
     QCOMPARE(texts[2], u"ZC24001 #错误: 字段 d.Price 不存在"_s);
     QCOMPARE(texts[4], u"#错误: 数据集 d1 不存在"_s);
+    // Each message names the band and the expression it was met in.
     for (const QString &problem :
-         {u"变量 u_Company 不存在"_s, u"数据集 d2 不存在"_s, u"字段 d.Price 不存在"_s, u"数据集 d1 不存在"_s,
-          u"分组页脚 GroupFooter 没有对应的分组页眉"_s})
+         {u"数据区 ReportTitle 的 单位 [u_Company]: 变量 u_Company 不存在"_s,
+          u"数据区 ReportTitle 的 [d2.Picture]: 数据集 d2 不存在"_s,
+          u"数据区 MasterData 的 [d.Code] [d.Price]: 字段 d.Price 不存在"_s,
+          u"数据区 MasterData: 数据集 d1 不存在"_s, u"分组页脚 GroupFooter 没有对应的分组页眉"_s})
         QVERIFY2(prepared.Problems.contains(problem), qPrintable(prepared.Problems.join(u'\n')));
 }
 
@@ -361,7 +375,7 @@ void TestReportEngine::barcodesCarryTheirCode()
     const auto &items = prepared.Pages.front().Items;
     QCOMPARE(int(items.size()), 3);
     QCOMPARE(items[0].Kind, TPreparedKind::Bars);
-    QVERIFY(!prepared.Shapes[size_t(items[0].Index)].isEmpty());
+    QVERIFY(!prepared.Shapes[size_t(items[0].Index)].Bars.isEmpty());
     QVERIFY(items[0].Box.bottom() < items[1].Box.top() + 1e-9 && items[1].Box.bottom() <= 10 + 15);
     QCOMPARE(items[1].Text, u"ZC24001"_s);
     QCOMPARE(items[2].Kind, TPreparedKind::Text);
@@ -434,6 +448,115 @@ void TestReportEngine::shrinkingFitsTheBox()
     QVERIFY(shrunk.FontSize < 12);
     QVERIFY(ReportTextWidth(text, font, shrunk.FontSize) <= 30);
     QVERIFY(shrunk.Height() <= 6);
+}
+
+void TestReportEngine::numbersNeverWrap_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("width"); // of the cell, mm
+    QTest::addColumn<bool>("shrinks");
+    QTest::addColumn<bool>("overflows");
+    QTest::newRow("fits at its size") << 1234.5 << 30.0 << false << false;
+    QTest::newRow("seven digits in a narrow cell") << 13958511.0 << 18.0 << true << false;
+    QTest::newRow("nine digits in a narrow cell") << 247104395.24 << 20.0 << true << false;
+    QTest::newRow("too wide even at the smallest size") << 247104395.24 << 8.0 << true << true;
+}
+
+// A number is one line whatever its cell: smaller when it must be, marked when even that is not enough, and
+// never with a digit cut off.
+void TestReportEngine::numbersNeverWrap()
+{
+    QFETCH(double, value);
+    QFETCH(double, width);
+    QFETCH(bool, shrinks);
+    QFETCH(bool, overflows);
+    TListDataSource amounts({u"Value"_s}, {{value}});
+    TReportObject total = Text(u"[SUM(d.Value)]"_s, QRectF(0, 0, width, 5), u",0.00"_s);
+    total.Alignment = Qt::AlignRight | Qt::AlignVCenter;
+    TReportTemplate report;
+    report.Bands = {Band(TBandType::MasterData, 5, {}, u"d"_s), Band(TBandType::ReportSummary, 5, {total})};
+    const TPreparedReport prepared = Prepare(report, {{u"d"_s, &amounts}});
+    const TPreparedItem &item = prepared.Pages.front().Items.back();
+    QCOMPARE(item.Text, QLocale(QLocale::English).toString(value, 'f', 2));
+    QVERIFY(item.IsNumber);
+    QCOMPARE(item.FontSize < TReportFont().Size, shrinks);
+    QCOMPARE(item.Overflows, overflows);
+    if (!overflows)
+        QVERIFY(ReportTextWidth(item.Text, TReportFont(), item.FontSize) <= width - 2 * ReportTextPadding);
+}
+
+void TestReportEngine::picturesOfEveryStoredFormat_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QImage raster(40, 20, QImage::Format_RGB32);
+    raster.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    raster.save(&buffer, "PNG");
+    QTest::newRow("png") << png;
+    QTest::newRow("wmf") << MetafileFixture::Wmf(40, 20, 0xFF0000);
+    QTest::newRow("emf") << MetafileFixture::Emf(40, 20, 0xFF0000);
+}
+
+// Pictures stored as metafiles print as the picture viewer shows them, like raster ones.
+void TestReportEngine::picturesOfEveryStoredFormat()
+{
+    QFETCH(QByteArray, bytes);
+    TListDataSource pictures({u"Photo"_s}, {{bytes}});
+    TReportObject picture;
+    picture.Type = TObjectType::Picture;
+    picture.Text = u"[d.Photo]"_s;
+    picture.Rect = QRectF(0, 0, 40, 20);
+    TReportTemplate report;
+    report.Bands = {Band(TBandType::MasterData, 20, {picture}, u"d"_s)};
+    const TPreparedReport prepared = Prepare(report, {{u"d"_s, &pictures}});
+    QVERIFY2(prepared.Problems.isEmpty(), qPrintable(prepared.Problems.join(u'\n')));
+    QCOMPARE(prepared.Pages.front().Items.size(), size_t(1));
+    const TPreparedItem &item = prepared.Pages.front().Items.front();
+    QCOMPARE(item.Kind, TPreparedKind::Picture);
+    const QImage &image = prepared.Pictures[size_t(item.Index)];
+    QCOMPARE(image.width() * 20, image.height() * 40);
+    // the filled picture: not white in its middle
+    QVERIFY(image.pixelColor(image.width() / 2, image.height() / 2) != QColor(Qt::white));
+}
+
+void TestReportEngine::deepExpressionsAreRefused_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("shown"); // empty: refused
+    QTest::newRow("10,000 parentheses")
+        << u"("_s.repeated(10000) + u"1"_s + u")"_s.repeated(10000) << QString();
+    QTest::newRow("20,000 minus signs") << u"-"_s.repeated(20000) + u"1"_s << QString();
+    QTest::newRow("10,000 nested calls")
+        << u"IIF(1,"_s.repeated(10000) + u"1"_s + u",0)"_s.repeated(10000) << QString();
+    QTest::newRow("a chain of 100,000 additions") << u"1"_s + u"+1"_s.repeated(100000) << QString();
+    QTest::newRow("50 parentheses") << u"("_s.repeated(50) + u"2"_s + u")"_s.repeated(50) << u"2"_s;
+    QTest::newRow("50 minus signs") << u"-"_s.repeated(50) + u"3"_s << u"3"_s;
+}
+
+// Nesting no report needs is refused with a message naming the expression, before it could exhaust the
+// stack in the parser, the designer's check or the preparation.
+void TestReportEngine::deepExpressionsAreRefused()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, shown);
+    const QString text = u"[%1]"_s.arg(expression);
+    TReportTemplate report;
+    report.Bands = {Band(TBandType::ReportTitle, 6, {Text(text)})};
+    const TPreparedReport prepared = Prepare(report);
+    if (!shown.isEmpty()) {
+        QCOMPARE(AllTexts(prepared), QStringList{shown});
+        QVERIFY(CheckReportText(text).isEmpty());
+        return;
+    }
+    QCOMPARE(prepared.Problems.size(), 1);
+    const QString problem = prepared.Problems.front();
+    QVERIFY2(problem.startsWith(u"数据区 ReportTitle 的 [%1"_s.arg(expression.left(20))),
+             qPrintable(problem));
+    QVERIFY2(problem.size() < 300, qPrintable(problem));
+    QVERIFY(!CheckReportText(text).isEmpty());
+    QVERIFY(AllTexts(prepared).front().startsWith(u"#错误"_s));
 }
 
 int main(int argc, char **argv)

@@ -1,11 +1,13 @@
 // What a prepared report becomes on paper and in files: barcodes in their boxes, pages drawn at any
 // resolution with text where the engine placed it, and the PDF, JPEG, RTF and .xlsx files read back.
+#include "barcode_reader.h"
 #include "reports/barcode.h"
 #include "reports/report_export.h"
 #include "reports/report_render.h"
 #include "support/errors.h"
 #include "zip_entry.h"
 
+#include <cmath>
 #include <csignal>
 #include <QDir>
 #include <QFile>
@@ -66,7 +68,7 @@ TPreparedReport AssetList(int pages)
     const int titleStyle = report.AddStyle(title);
     const int cellStyle = report.AddStyle(cell);
     const int amountStyle = report.AddStyle(amount);
-    report.Shapes.push_back(MakeBarcode(TBarcodeKind::Code128, Code, QSizeF(30, 4.5)).Bars);
+    report.Shapes.push_back(MakeBarcode(TBarcodeKind::Code128, Code, QSizeF(30, 4.5)));
     for (int p = 0; p < pages; ++p) {
         TPreparedPage page;
         if (pages > 1 && p == pages - 1)
@@ -93,6 +95,51 @@ TPreparedReport AssetList(int pages)
         report.Pages.push_back(page);
     }
     return report;
+}
+
+// The asset list with a line under its title and a rectangle around the asset's barcode and code.
+TPreparedReport AssetListWithGraphics()
+{
+    TPreparedReport report = AssetList(1);
+    TPreparedStyle thick;
+    thick.LineWidth = 0.5;
+    const int thickStyle = report.AddStyle(thick);
+    TPreparedItem line;
+    line.Kind = TPreparedKind::Line;
+    line.Style = thickStyle;
+    line.Box = QRectF(10, 19, 190, 0);
+    TPreparedItem rect = line;
+    rect.Kind = TPreparedKind::Rect;
+    rect.Box = QRectF(153, 31, 34, 9);
+    report.Pages.back().Items.push_back(line);
+    report.Pages.back().Items.push_back(rect);
+    return report;
+}
+
+// The pictures of an RTF document: every {\pict ...} group's data decoded, with the group's place.
+QList<std::pair<QImage, qsizetype>> RtfPictures(const QByteArray &rtf)
+{
+    QList<std::pair<QImage, qsizetype>> pictures;
+    static const QRegularExpression pict(QStringLiteral("\\{\\\\pict([^ \\n{}]*)\\n([0-9a-f\\n]*)\\}"));
+    const QString text = QString::fromLatin1(rtf);
+    for (auto match = pict.globalMatch(text); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        QString hex = found.captured(2);
+        hex.remove(QLatin1Char('\n'));
+        pictures.append({QImage::fromData(QByteArray::fromHex(hex.toLatin1())), found.capturedStart()});
+    }
+    return pictures;
+}
+
+// The picture on white, as a scanner sees the printed page.
+QImage OnWhite(const QImage &picture)
+{
+    QImage page(picture.size(), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    painter.drawImage(0, 0, picture);
+    painter.end();
+    return page;
 }
 
 // The smallest rectangle holding the pixels darker than mid grey inside the area.
@@ -154,7 +201,7 @@ private Q_SLOTS:
         QTest::newRow("Code 128 of an asset code")
             << int(TBarcodeKind::Code128) << Code << QSizeF(40, 12) << true;
         QTest::newRow("Code 128 in a tall box")
-            << int(TBarcodeKind::Code128) << Code << QSizeF(20, 30) << true;
+            << int(TBarcodeKind::Code128) << Code << QSizeF(25, 30) << true;
         QTest::newRow("QR code in a wide box") << int(TBarcodeKind::QrCode) << Code << QSizeF(40, 20) << true;
         QTest::newRow("QR code of Chinese text")
             << int(TBarcodeKind::QrCode) << QStringLiteral("资产:%1").arg(Name) << QSizeF(25, 30) << true;
@@ -168,6 +215,12 @@ private Q_SLOTS:
             << int(TBarcodeKind::Code128) << QStringLiteral("ZC\n24001") << QSizeF(40, 12) << false;
         QTest::newRow("QR code of more than it holds")
             << int(TBarcodeKind::QrCode) << QString(8000, QLatin1Char('x')) << QSizeF(20, 20) << false;
+        // 20 characters need 275 modules with their quiet zones: 52.3 mm at the narrowest readable module.
+        QTest::newRow("Code 128 too long for its box")
+            << int(TBarcodeKind::Code128) << QStringLiteral("AB12CD34EF56GH78IJ90") << QSizeF(50, 12)
+            << false;
+        QTest::newRow("Code 128 that just fits")
+            << int(TBarcodeKind::Code128) << QStringLiteral("AB12CD34EF56GH78IJ90") << QSizeF(53, 12) << true;
     }
 
     void barcodes()
@@ -187,24 +240,57 @@ private Q_SLOTS:
         QRectF bounds;
         for (const QRectF &bar : shape.Bars)
             bounds |= bar;
-        const QRectF inside = QRectF(QPointF(0, 0), box).adjusted(-1e-6, -1e-6, 1e-6, 1e-6);
-        QVERIFY2(inside.contains(bounds), qPrintable(QStringLiteral("%1 %2 %3 %4")
-                                                         .arg(bounds.x())
-                                                         .arg(bounds.y())
-                                                         .arg(bounds.width())
-                                                         .arg(bounds.height())));
+        // The symbol in the middle of the box with ten modules of white on each side.
+        const double module = bounds.width() / shape.Columns;
+        QVERIFY(module >= BarcodeMinModule);
+        QVERIFY(bounds.left() >= BarcodeQuietModules * module - 1e-6);
+        QVERIFY(box.width() - bounds.right() >= BarcodeQuietModules * module - 1e-6);
+        QVERIFY(qAbs(bounds.center().x() - box.width() / 2) < 0.01);
         if (TBarcodeKind(kind) == TBarcodeKind::QrCode) {
-            // Square, as large as the box allows, in the middle.
-            const double side = qMin(box.width(), box.height());
-            QVERIFY(qAbs(bounds.width() - side) < 0.01);
-            QVERIFY(qAbs(bounds.height() - side) < 0.01);
-            QVERIFY(qAbs(bounds.center().x() - box.width() / 2) < 0.01);
+            // Square, as large as the box allows with its quiet zone.
+            QCOMPARE(shape.Rows, shape.Columns);
+            QVERIFY(qAbs(bounds.width() - bounds.height()) < 0.01);
+            QVERIFY(qAbs(qMin(box.width(), box.height()) -
+                         (shape.Columns + 2 * BarcodeQuietModules) * module) < 0.01);
             QVERIFY(qAbs(bounds.center().y() - box.height() / 2) < 0.01);
         } else {
-            // Bars fill the box's width and run its whole height.
-            QVERIFY(qAbs(bounds.width() - box.width()) < 0.01);
+            // As wide as the quiet zones allow; bars run the box's whole height.
+            QVERIFY(qAbs(box.width() - (shape.Columns + 2 * BarcodeQuietModules) * module) < 0.01);
             QVERIFY(qAbs(bounds.height() - box.height()) < 0.01);
         }
+    }
+
+    // On a device of whole dots every module is the same whole number of dots wide, and the quiet zones stay.
+    void barcodeModulesAreWholeDots_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<double>("dpi");
+        QTest::newRow("short code at 300 dpi") << QStringLiteral("ZC0005") << 300.0;
+        QTest::newRow("short code at 600 dpi") << QStringLiteral("ZC0005") << 600.0;
+        QTest::newRow("long code at 300 dpi") << QStringLiteral("FA-2024/0001-XY-0099") << 300.0;
+        QTest::newRow("long code at 203 dpi") << QStringLiteral("FA-2024/0001-XY-0099") << 203.0;
+    }
+
+    void barcodeModulesAreWholeDots()
+    {
+        QFETCH(QString, data);
+        QFETCH(double, dpi);
+        const QSizeF boxMm(54, 9.5);
+        const TBarcodeShape shape = MakeBarcode(TBarcodeKind::Code128, data, boxMm);
+        QVERIFY2(shape.Error.isEmpty(), qPrintable(shape.Error));
+        const double dotsPerMm = dpi / 25.4;
+        const QRectF box(8.3 * dotsPerMm, 10.1 * dotsPerMm, boxMm.width() * dotsPerMm,
+                         boxMm.height() * dotsPerMm);
+        const QList<QRectF> bars = BarcodeDots(shape, box);
+        QCOMPARE(bars.size(), shape.Modules.size());
+        const double module = (bars.last().right() - bars.first().left()) / shape.Columns;
+        QCOMPARE(module, std::floor(module));
+        for (qsizetype i = 0; i < bars.size(); ++i) {
+            QCOMPARE(bars[i].left(), std::round(bars[i].left()));
+            QCOMPARE(bars[i].width(), shape.Modules[i].width() * module);
+        }
+        QVERIFY(bars.first().left() - box.left() >= BarcodeQuietModules * module - 0.5);
+        QVERIFY(box.right() - bars.last().right() >= BarcodeQuietModules * module - 0.5);
     }
 
     void textKeepsItsAlignmentInTheBox_data()
@@ -302,7 +388,9 @@ private Q_SLOTS:
         QImage picture(20, 10, QImage::Format_RGB32); // twice as wide as high
         picture.fill(Qt::black);
         report.Pictures.push_back(picture);
-        report.Shapes.push_back({QRectF(0, 0, 2, 10), QRectF(4, 0, 2, 10)});
+        TBarcodeShape drawnAsGiven;
+        drawnAsGiven.Bars = {QRectF(0, 0, 2, 10), QRectF(4, 0, 2, 10)};
+        report.Shapes.push_back(drawnAsGiven);
         report.Pages.emplace_back();
         report.Pages.back().Size = QSizeF(100, 100);
         TPreparedItem rect;
@@ -429,6 +517,63 @@ private Q_SLOTS:
         QVERIFY(rtf.indexOf("\\page") < rtf.indexOf("ZC24002"));
     }
 
+    // Lines, frames and barcodes go into the documents as pictures where the page drew them; the barcode
+    // still scans.
+    void rtfKeepsLinesFramesAndBarcodes()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("清单.rtf"));
+        ExportReportRtf(AssetListWithGraphics(), path);
+        const QByteArray rtf = ReadFile(path);
+        QCOMPARE(rtf.count('{'), rtf.count('}'));
+        const auto pictures = RtfPictures(rtf);
+        QCOMPARE(pictures.size(), 3);
+        QStringList codes;
+        for (const auto &[picture, at] : pictures) {
+            QVERIFY(!picture.isNull());
+            QVERIFY(!Ink(OnWhite(picture), picture.rect()).isEmpty());
+            codes += ReadBarcodes(OnWhite(picture));
+            // Each is a shape placed on the page, not a picture in the text's flow.
+            QVERIFY(rtf.lastIndexOf("{\\shp{", at) > rtf.lastIndexOf("\\par", at));
+        }
+        QCOMPARE(codes, QStringList{Code});
+        // The barcode stands where its box is: 155 mm from the paper's left side, 32 mm from its top.
+        static const QRegularExpression place(
+            QStringLiteral("\\\\shpleft(\\d+)\\\\shptop(\\d+)\\\\shpright(\\d+)\\\\shpbottom(\\d+)"));
+        const QRegularExpressionMatch first = place.match(QString::fromLatin1(rtf));
+        QVERIFY(first.hasMatch());
+        const QList<int> twips{8787, 1814, 10488, 2069}; // 155, 32, 185, 36.5 mm
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(qAbs(first.captured(i + 1).toInt() - twips.at(i)) <= 6, qPrintable(first.captured()));
+        // The text keeps its table rows.
+        QCOMPARE(rtf.count("\\trowd"), 2);
+    }
+
+    void xlsxKeepsLinesFramesAndBarcodes()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("清单.xlsx"));
+        ExportReportXlsx(AssetListWithGraphics(), path);
+        const QString drawing = ReadZipEntry(path, QStringLiteral("xl/drawings/drawing1.xml"));
+        QCOMPARE(drawing.count(QStringLiteral("<xdr:pic>")), 3);
+        QStringList codes;
+        for (int i = 1; i <= 3; ++i) {
+            const QImage picture =
+                QImage::fromData(ReadZipEntryBytes(path, QStringLiteral("xl/media/image%1.png").arg(i)));
+            QVERIFY(!picture.isNull());
+            codes += ReadBarcodes(OnWhite(picture));
+        }
+        QCOMPARE(codes, QStringList{Code});
+        // The barcode lies over the asset's row (the third) in the column that starts at its left edge.
+        QVERIFY2(
+            drawing.contains(QStringLiteral("<xdr:from><xdr:col>3</xdr:col><xdr:colOff>0</xdr:colOff>"
+                                            "<xdr:row>2</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from>")),
+            qPrintable(drawing));
+        // The framed cells keep their borders.
+        const QString styles = ReadZipEntry(path, QStringLiteral("xl/styles.xml"));
+        QVERIFY2(styles.contains(QStringLiteral("<left style=\"thin\">")), qPrintable(styles));
+    }
+
     void xlsxPlacesTextAndNumbers()
     {
         QTemporaryDir dir;
@@ -467,6 +612,50 @@ private Q_SLOTS:
                  qPrintable(styles));
     }
 
+    // A number keeps the page's number format, also where a page broke it over lines, and is stored rounded
+    // to what the page shows; the sheet is named after the report.
+    void xlsxNumbersKeepTheirFormat_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<double>("number");
+        QTest::addColumn<QString>("formatCode");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("money with float noise") << QStringLiteral("1,234.56") << 1234.5600000001
+                                                << QStringLiteral("#,##0.00") << QStringLiteral("1234.56");
+        QTest::newRow("a total broken over two lines")
+            << QStringLiteral("13,958,511.0\n0") << 13958511.0 << QStringLiteral("#,##0.00")
+            << QStringLiteral("13958511");
+        QTest::newRow("nine digits") << QStringLiteral("247,104,395.24") << 247104395.24000001
+                                     << QStringLiteral("#,##0.00") << QStringLiteral("247104395.24");
+        QTest::newRow("a count") << QStringLiteral("29") << 29.0 << QStringLiteral("0")
+                                 << QStringLiteral("29");
+    }
+
+    void xlsxNumbersKeepTheirFormat()
+    {
+        QFETCH(QString, shown);
+        QFETCH(double, number);
+        QFETCH(QString, formatCode);
+        QFETCH(QString, stored);
+        TPreparedReport report;
+        report.Title = QStringLiteral("固定资产清单: 2024/6");
+        const int style = report.AddStyle(TPreparedStyle());
+        report.Pages.emplace_back();
+        report.Pages.back().Items.push_back(NumberItem(style, QRectF(10, 10, 40, 7), shown, number));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.xlsx"));
+        ExportReportXlsx(report, path);
+        const QString styles = ReadZipEntry(path, QStringLiteral("xl/styles.xml"));
+        if (formatCode != QLatin1String("0"))
+            QVERIFY2(styles.contains(QStringLiteral("formatCode=\"%1\"").arg(formatCode)),
+                     qPrintable(styles));
+        QVERIFY2(!styles.contains(QStringLiteral("&quot;")), qPrintable(styles));
+        const QString sheet = ReadZipEntry(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+        QVERIFY2(sheet.contains(QStringLiteral("<v>%1</v>").arg(stored)), qPrintable(sheet));
+        const QString workbook = ReadZipEntry(path, QStringLiteral("xl/workbook.xml"));
+        QVERIFY2(workbook.contains(QStringLiteral("name=\"固定资产清单  2024 6\"")), qPrintable(workbook));
+    }
+
     void exportByExtension_data()
     {
         QTest::addColumn<QString>("fileName");
@@ -475,7 +664,8 @@ private Q_SLOTS:
         QTest::newRow("jpg") << QStringLiteral("a.jpg") << QByteArray("\xFF\xD8");
         QTest::newRow("jpeg") << QStringLiteral("a.Jpeg") << QByteArray("\xFF\xD8");
         QTest::newRow("rtf") << QStringLiteral("a.rtf") << QByteArray("{\\rtf1");
-        QTest::newRow("xls") << QStringLiteral("a.xls") << QByteArray("PK");
+        // the workbook is .xlsx: a file named .xls is refused rather than written with what its name denies
+        QTest::newRow("xls") << QStringLiteral("a.xls") << QByteArray();
         QTest::newRow("xlsx") << QStringLiteral("a.XLSX") << QByteArray("PK");
         QTest::newRow("unknown") << QStringLiteral("a.doc") << QByteArray();
     }
@@ -489,6 +679,7 @@ private Q_SLOTS:
         const QString message = ExportMessage(AssetList(1), path);
         if (start.isEmpty()) {
             QVERIFY(message.contains(fileName));
+            QVERIFY2(message.contains(QStringLiteral(".pdf, .jpg, .jpeg, .rtf, .xlsx")), qPrintable(message));
             QVERIFY(!QFileInfo::exists(path));
         } else {
             QVERIFY2(message.isEmpty(), qPrintable(message));
@@ -499,7 +690,7 @@ private Q_SLOTS:
     void exportFiltersOfThePreview()
     {
         QCOMPARE(ReportExportFilters(),
-                 QStringList({QStringLiteral("Excel 文件|*.xls;*.xlsx"), QStringLiteral("JPEG 图片|*.jpg"),
+                 QStringList({QStringLiteral("Excel 文件|*.xlsx"), QStringLiteral("JPEG 图片|*.jpg"),
                               QStringLiteral("RTF 文档|*.rtf"), QStringLiteral("PDF 文档|*.pdf")}));
     }
 

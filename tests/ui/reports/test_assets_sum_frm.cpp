@@ -83,7 +83,7 @@ void TestAssetsSumFrm::tableAndPieFollowTheGrouping()
     QCOMPARE(frm.Chart()->title(), u"使用部门"_s);
     QCOMPARE(SliceLabels(frm), (QStringList{u"财务部 8,000.00"_s, u"技术部 4,000.00"_s}));
     QCOMPARE(frm.SumSet()->DataSet()->RecordCount(), 2);
-    QCOMPARE(footer(frm.SumSet()->NetValuePercentFld()), u"100"_s);
+    QCOMPARE(footer(frm.SumSet()->NetValuePercentFld()), u"100.00"_s);
     QVERIFY(session.scripted->Messages.isEmpty());
 }
 

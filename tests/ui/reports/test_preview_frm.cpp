@@ -6,6 +6,9 @@
 #include "reports/rep.h"
 #include "reports/report_export.h"
 #include "scripted_interaction.h"
+#include "support/action.h"
+
+#include <csignal>
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 
@@ -104,6 +108,10 @@ private Q_SLOTS:
     void exportWritesTheChosenFormat_data();
     void exportWritesTheChosenFormat();
     void exportFailureKeepsTheWindowOpen();
+    void exportSuggestsTheReportsTitle_data();
+    void exportSuggestsTheReportsTitle();
+    void environmentFaultsAreMessages_data();
+    void environmentFaultsAreMessages();
     void escCloses();
     void previewShowsThePreparedReport();
     void stoppedPreparationShowsNothing();
@@ -367,6 +375,97 @@ void TestPreviewFrm::exportFailureKeepsTheWindowOpen()
     QCOMPARE(scripted->Messages.first().Kind, TMsgKind::Error);
     QVERIFY(frm.isVisible());
     QCOMPARE(frm.PageIndex(), 0);
+}
+
+// The export's file chooser starts with the report's title as the file name, not the window's caption; a
+// title with slashes still names one file.
+void TestPreviewFrm::exportSuggestsTheReportsTitle_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("suggested");
+    QTest::newRow("plain") << u"固定资产折旧表"_s << u"固定资产折旧表"_s;
+    QTest::newRow("slashes") << u"2026/12 月折旧\\明细"_s << u"2026 12 月折旧 明细"_s;
+}
+
+void TestPreviewFrm::exportSuggestsTheReportsTitle()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, suggested);
+    TScriptedScope scripted;
+    TPreparedReport report = ThreePages();
+    report.Title = title;
+    TPreviewFrm frm(report);
+    QVERIFY(ShowActive(&frm));
+    QVERIFY(frm.windowTitle() != suggested);
+    for (QAction *action : frm.ExportMenu()->actions())
+        action->trigger(); // each chooser cancelled
+    QCOMPARE(scripted->SuggestedNames, QStringList(ReportExportFilters().size(), suggested));
+    QVERIFY(scripted->Messages.isEmpty());
+}
+
+// A folder that is not there, a disk that fills up (a file-size limit fails writes the way a full disk does)
+// and a printer that is not there: each is an error message, never handed to the error handler that offers
+// to send an error report.
+void TestPreviewFrm::environmentFaultsAreMessages_data()
+{
+    QTest::addColumn<QString>("entry"); // the export menu's entry; empty: the print button
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("diskFull");
+    QTest::addColumn<QString>("says");
+
+    QTest::newRow("missing folder") << u"PDF 文档"_s << u"没有/清单.pdf"_s << false << u"清单.pdf"_s;
+    QTest::newRow("full disk, PDF") << u"PDF 文档"_s << u"清单.pdf"_s << true << u"清单.pdf"_s;
+    QTest::newRow("full disk, workbook") << u"Excel 文件"_s << u"清单.xlsx"_s << true << u"清单.xlsx"_s;
+    QTest::newRow("full disk, RTF") << u"RTF 文档"_s << u"清单.rtf"_s << true << u"清单.rtf"_s;
+    QTest::newRow("full disk, printing into a file") << QString() << u"清单.pdf"_s << true << u"清单.pdf"_s;
+    QTest::newRow("no printer") << QString() << QString() << false << u"打印"_s;
+}
+
+void TestPreviewFrm::environmentFaultsAreMessages()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, fileName);
+    QFETCH(bool, diskFull);
+    QFETCH(QString, says);
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    QStringList handed;
+    SetErrorHandler([&](const std::exception &error) { handed << ErrorMessageOf(error); });
+    TScriptedScope scripted;
+    QTemporaryDir dir;
+    const QString path = fileName.isEmpty() ? QString() : dir.filePath(fileName);
+    TPreviewFrm frm(ThreePages());
+    QVERIFY(ShowActive(&frm));
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limited = saved;
+    limited.rlim_cur = 512;
+    if (diskFull)
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    if (entry.isEmpty()) {
+        scripted->DialogScripts.enqueue([&](QWidget *dialog) {
+            auto *print = qobject_cast<QPrintDialog *>(dialog);
+            if (!print)
+                return ScriptFailure(u"the print dialog"_s, DescribeDialog(dialog));
+            // No file: the printer of a machine that has none.
+            print->printer()->setOutputFormat(path.isEmpty() ? QPrinter::NativeFormat : QPrinter::PdfFormat);
+            print->printer()->setOutputFileName(path);
+            return int(QDialog::Accepted);
+        });
+        Child<QToolButton>(frm, "tbtnPrint1")->click();
+    } else {
+        scripted->FileAnswers.enqueue(path);
+        for (QAction *action : frm.ExportMenu()->actions())
+            if (action->text() == entry)
+                action->trigger();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    SetErrorHandler({});
+    QVERIFY2(handed.isEmpty(), qPrintable(handed.join(u'\n')));
+    QCOMPARE(scripted->Messages.size(), 1);
+    QCOMPARE(scripted->Messages.first().Kind, TMsgKind::Error);
+    QVERIFY2(scripted->Messages.first().Text.contains(says), qPrintable(scripted->LastMessageText()));
+    QVERIFY(frm.isVisible());
 }
 
 void TestPreviewFrm::escCloses()

@@ -114,6 +114,7 @@ private Q_SLOTS:
     void rubberBandAndShiftClickSelect();
     void gripResizesOnTheGrid();
     void pictureFileIsEmbedded();
+    void amountTooWideForItsCellIsMarked();
 
 private:
     std::unique_ptr<TTestDatabase> m_db;
@@ -620,6 +621,57 @@ void TestReportDesigner::pictureFileIsEmbedded()
     QCOMPARE(afterBadFile, loaded);
     QCOMPARE(scripted->Messages.first().Kind, TMsgKind::Error);
     QVERIFY(scripted->Messages.first().Text.contains(u"notes.txt"_s));
+}
+
+// The dark red of the overflow mark, counted in a part of the drawn canvas.
+int MarkPixels(const QImage &canvas, const QRect &area)
+{
+    int marked = 0;
+    const QRect inside = area & canvas.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor c = canvas.pixelColor(x, y);
+            marked += c.red() > 150 && c.green() < 60 && c.blue() < 60;
+        }
+    return marked;
+}
+
+void TestReportDesigner::amountTooWideForItsCellIsMarked()
+{
+    TReportTemplate report = ListTemplate();
+    TReportObject narrow = report.Bands[1].Objects[0];
+    narrow.Name = u"Memo2"_s;
+    narrow.Rect = QRectF(40, 0, 8, 6);
+    narrow.Text = u"[d.Value]"_s;
+    narrow.Format = u",0.00"_s;
+    TReportObject wide = narrow;
+    wide.Name = u"Memo3"_s;
+    wide.Rect = QRectF(60, 0, 30, 6);
+    report.Bands[1].Objects << narrow << wide;
+    m_rep->Template() = report;
+    TScriptedScope scripted;
+    QImage drawn;
+    QRect narrowBox;
+    QRect wideBox;
+    QRect codeBox;
+    scripted->DialogScripts.enqueue([&](QWidget *form) {
+        if (!Ready(form))
+            return ScriptFailure(u"the designer shown and active"_s, DescribeDialog(form));
+        drawn = Canvas(form)->grab().toImage();
+        const auto box = [&](const QRectF &mm) {
+            return QRect(At(form, 1, mm.topLeft()), At(form, 1, mm.bottomRight())).adjusted(-2, -2, 2, 2);
+        };
+        narrowBox = box(narrow.Rect);
+        wideBox = box(wide.Rect);
+        codeBox = box(report.Bands[1].Objects[0].Rect);
+        Trigger(form, "actClose1");
+        return ClosedResult(form);
+    });
+    RunReportDesigner(*m_rep);
+    QVERIFY(!drawn.isNull());
+    QVERIFY(MarkPixels(drawn, narrowBox) > 20);
+    QCOMPARE(MarkPixels(drawn, wideBox), 0);
+    QCOMPARE(MarkPixels(drawn, codeBox), 0);
 }
 
 QTEST_MAIN(TestReportDesigner)
