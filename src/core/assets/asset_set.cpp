@@ -3,6 +3,7 @@
 #include "asset_changes.h"
 #include "data/optimistic_write.h"
 #include "depreciation/depreciation_calc.h"
+#include "record_owner.h"
 #include "settings/custom_labels.h"
 #include "support/errors.h"
 #include "support/gbk_codec.h"
@@ -245,13 +246,20 @@ void TCustomAssetsSet::SetQty(int qty)
         NotifyAssetsChanged({IdFld()->AsInteger()}, this);
 }
 
-void TCustomAssetsSet::TakeRow(const TRowReader &row)
+void TCustomAssetsSet::PostRow(const TRowReader &row)
 {
-    for (int column = 0; column < row.ColumnCount(); ++column) {
-        TField *field = DataSet()->FindField(row.ColumnName(column));
-        if (field && field->FieldKind() == TFieldKind::Data)
-            field->SetValue(row.Value(column));
+    TDataSet *ds = DataSet();
+    try {
+        for (int column = 0; column < row.ColumnCount(); ++column) {
+            TField *field = ds->FindField(row.ColumnName(column));
+            if (field && field->FieldKind() == TFieldKind::Data)
+                field->SetValue(row.Value(column));
+        }
+    } catch (...) {
+        ds->Cancel();
+        throw;
     }
+    ds->Post();
 }
 
 void TCustomAssetsSet::RefreshRows(const QList<int> &ids)
@@ -287,13 +295,7 @@ void TCustomAssetsSet::RefreshRows(const QList<int> &ids)
                 ds->Edit();
             else
                 ds->Append();
-            try {
-                TakeRow(*row);
-            } catch (...) {
-                ds->Cancel();
-                throw;
-            }
-            ds->Post();
+            PostRow(*row);
         }
     }
     if (current.isValid() && !ds->Locate(QStringLiteral("Id"), {current}))
@@ -309,13 +311,7 @@ void TCustomAssetsSet::ReadBackCurrent()
     if (!row->Next())
         return;
     ds->Edit();
-    try {
-        TakeRow(*row);
-    } catch (...) {
-        ds->Cancel();
-        throw;
-    }
-    ds->Post();
+    PostRow(*row);
 }
 
 bool TCustomAssetsSet::ReloadCurrent()
@@ -401,6 +397,7 @@ void TAssetsSet::Delete()
     const int assetId = IdFld()->AsInteger();
     try {
         TTransaction transaction(GlobalDatabase());
+        HoldAssetForDelete(assetId);
         const TDBParameters params{DBParam(QStringLiteral("AssetId"), assetId)};
         for (const char *table :
              {"modification", "accessories", "assetimages", "reduce", "repair", "depreciation"})

@@ -105,8 +105,9 @@ protected:
 
 private:
     void CalcEndDate(TDataSet &ds);
-    // Copies the columns of a row read into the current row, which is being edited or appended.
-    void TakeRow(const TRowReader &row);
+    // Copies the columns of a row read into the current row, which is being edited or appended, and posts
+    // it; a value the row cannot take cancels the edit and passes the error on.
+    void PostRow(const TRowReader &row);
 
     std::array<TField *, FieldTotal> m_fields{};
     TMethodSet *m_methodSet;

@@ -532,8 +532,15 @@ void TDatabase::BeginTrans()
     if (!Connected())
         Open();
     QSqlDatabase db = Connection();
-    if (!db.transaction())
+    // Every transaction of the program writes: on the embedded database it takes the write lock at its
+    // start, where a lock another program holds is waited for, rather than failing at its first write.
+    if (db.driverName() == QLatin1String("QSQLITE")) {
+        QSqlQuery begin(db);
+        if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            throw EDatabaseError(DriverMessage(begin.lastError()));
+    } else if (!db.transaction()) {
         throw EDatabaseError(DriverMessage(db.lastError()));
+    }
     m_inTransaction = true;
 }
 

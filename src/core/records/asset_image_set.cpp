@@ -1,7 +1,7 @@
 #include "asset_image_set.h"
 
+#include "assets/record_owner.h"
 #include "data/optimistic_write.h"
-#include "record_owner.h"
 #include "support/errors.h"
 #include "support/safe_file.h"
 

@@ -1,8 +1,8 @@
 #include "asset_record_set.h"
 
+#include "assets/record_owner.h"
 #include "data/database.h"
 #include "data/optimistic_write.h"
-#include "record_owner.h"
 
 namespace {
 

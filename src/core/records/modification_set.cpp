@@ -1,10 +1,10 @@
 #include "modification_set.h"
 
+#include "assets/record_owner.h"
 #include "data/database.h"
 #include "data/dataset.h"
 #include "data/field.h"
 #include "data/optimistic_write.h"
-#include "record_owner.h"
 
 namespace {
 

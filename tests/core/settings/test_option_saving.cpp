@@ -129,8 +129,9 @@ void TestOptionSaving::failingStatementStoresNothing_data()
     QTest::newRow("label refused") << QStringLiteral(
         "create trigger t before insert on keyvalue when new.KeyId = 9 begin select raise(abort,'refused'); "
         "end");
+    // only the lists that changed are written: the trigger refuses the departments' row, the one edited below
     QTest::newRow("list refused") << QStringLiteral("create trigger t before update on options when "
-                                                    "new.[Key] = 5 begin select raise(abort,'refused'); end");
+                                                    "new.[Key] = 3 begin select raise(abort,'refused'); end");
 }
 
 void TestOptionSaving::failingStatementStoresNothing()

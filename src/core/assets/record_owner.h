@@ -17,3 +17,8 @@ void RequireOwnerAsset(int assetId);
 // the caller's transaction or, when there is none, in one of their own: nothing is stored when the asset is
 // gone.
 int InsertOwnedRecord(int assetId, const std::function<int()> &insert);
+
+// Before an asset is deleted with its records: on a server its row is locked until the transaction ends, so
+// that a record another session stores meanwhile is either deleted with it or refused; the embedded
+// database's write transaction holds the whole file already.
+void HoldAssetForDelete(int assetId);
