@@ -117,6 +117,15 @@ const char *const SavedColumns[] = {
     "MethodId",  "AssetNote",  "Str1",        "Str2",        "Str3",     "Str4",         "Str5",
     "Str6",      "Float1",     "Float2",      "Float3",      "Date1",    "Date2",        "Date3"};
 
+// The columns a person edits and an optimistic write or delete checks: Reduced and the saved ones.
+QStringList EditedColumns()
+{
+    QStringList columns{QStringLiteral("Reduced")};
+    for (const char *column : SavedColumns)
+        columns.append(QString::fromLatin1(column));
+    return columns;
+}
+
 // The fields of the brief text, in order.
 const char *const BriefFields[] = {"Code",        "Name",     "Kind",      "PartNo",     "GBCode",
                                    "Config",      "Factory",  "BuildDate", "Unit",       "AddKind",
@@ -368,10 +377,7 @@ void TAssetsSet::Save()
         } else if (m_wholeRows) {
             GlobalDatabase().ExecOneRow(QString::fromLatin1(WholeRowUpdateSql), params, AssetGoneMessage);
         } else {
-            QStringList columns{QStringLiteral("Reduced")};
-            for (const char *column : SavedColumns)
-                columns.append(QString::fromLatin1(column));
-            WriteEdited(columns);
+            WriteEdited(EditedColumns());
         }
         IdFld()->SetAsInteger(id);
         ds->Post();
@@ -407,10 +413,9 @@ void TAssetsSet::Delete()
         // an asset changed since it was read is not deleted unseen
         TOptimisticWrite write(QStringLiteral("assets"), QStringLiteral("Id"), QStringLiteral("Code"),
                                assetId);
-        write.Check(QStringLiteral("Reduced"), ReducedFld()->Value(), ReducedFld()->DataType());
-        for (const char *column : SavedColumns) {
-            const TField *field = ds->FieldByName(QString::fromLatin1(column));
-            write.Check(field->FieldName(), field->Value(), field->DataType());
+        for (const QString &column : EditedColumns()) {
+            const TField *field = ds->FieldByName(column);
+            write.Check(column, field->Value(), field->DataType());
         }
         write.Delete(GlobalDatabase(), AssetGoneMessage);
         // the list loses the row only once the database has: a commit refused (another session reading the
